@@ -1,0 +1,29 @@
+// The headless host: input from a script, screenshots to PNG files, no window. It is
+// the reference host and the backbone of the tests.
+//
+// Delivery is deterministic: each time the program waits for input with nothing
+// waiting, the next item of the script is delivered (screenshots are taken on the way
+// and do not count). When the program waits and the script is used up, the run ends
+// with status pc::status::input_ended.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "hosts/headless/script.h"
+#include "pc/host.h"
+
+namespace hosts {
+
+class HeadlessHost final : public pc::Host {
+ public:
+  explicit HeadlessHost(std::vector<ScriptItem> items) : items_(std::move(items)) {}
+  void wait(pc::Input& input) override;
+  [[nodiscard]] std::size_t delivered() const { return next_; }
+
+ private:
+  std::vector<ScriptItem> items_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace hosts

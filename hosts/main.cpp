@@ -1,0 +1,31 @@
+// The tobrelin command: reads the machine settings, then runs the program in a window
+// or headless.
+#include <cstdio>
+#include <string>
+#include <variant>
+
+#include "hosts/headless/run_headless.h"
+#include "hosts/options.h"
+#ifdef TOBRELIN_HAVE_SDL
+#include "hosts/sdl/run_window.h"
+#endif
+
+int main(int argc, char** argv) {
+  auto parsed = hosts::parse_options(argc, argv);
+  if (const auto* fault = std::get_if<std::string>(&parsed)) {
+    std::fprintf(stderr, "tobrelin: %s\n", fault->c_str());
+    return pc::status::bad_usage;
+  }
+  const auto& options = std::get<hosts::Options>(parsed);
+  if (options.help) {
+    std::fputs(hosts::usage().c_str(), stdout);
+    return 0;
+  }
+  if (options.headless) return hosts::run_headless(options);
+#ifdef TOBRELIN_HAVE_SDL
+  return hosts::run_window(options);
+#else
+  std::fprintf(stderr, "tobrelin: this build has no window; run it with --headless\n");
+  return pc::status::no_display;
+#endif
+}

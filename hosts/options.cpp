@@ -1,0 +1,126 @@
+#include "hosts/options.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+namespace hosts {
+namespace {
+
+constexpr std::array<std::pair<std::string_view, pc::Adapter>, 11> kAdapters = {{
+    {"vga", pc::Adapter::vga}, {"ega", pc::Adapter::ega}, {"ega64", pc::Adapter::ega64},
+    {"cga", pc::Adapter::cga}, {"mcga", pc::Adapter::mcga}, {"att400", pc::Adapter::att400},
+    {"ibm8514", pc::Adapter::ibm8514}, {"egamono", pc::Adapter::egamono}, {"herc", pc::Adapter::herc},
+    {"pc3270", pc::Adapter::pc3270}, {"none", pc::Adapter::none},
+}};
+
+constexpr std::array<std::pair<std::string_view, pc::TextMode>, 5> kTextModes = {{
+    {"c80", pc::TextMode::c80}, {"bw80", pc::TextMode::bw80}, {"bw40", pc::TextMode::bw40},
+    {"c40", pc::TextMode::c40}, {"mono", pc::TextMode::mono},
+}};
+
+template <typename T, std::size_t N>
+std::optional<T> look_up(const std::array<std::pair<std::string_view, T>, N>& table, std::string_view name) {
+  for (const auto& [n, v] : table)
+    if (n == name) return v;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<Options, std::string> parse_options(int argc, const char* const* argv) {
+  Options o;
+  int i = 1;
+  for (; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") {
+      ++i;
+      break;
+    }
+    if (!arg.starts_with("--")) break;
+    const std::size_t eq = arg.find('=');
+    const std::string_view name = arg.substr(0, eq);
+    const bool has_value = eq != std::string_view::npos;
+    const std::string_view value = has_value ? arg.substr(eq + 1) : std::string_view{};
+    const auto flag = [&](bool& field) -> std::optional<std::string> {
+      if (has_value) return "the machine setting " + std::string(name) + " takes no value";
+      field = true;
+      return std::nullopt;
+    };
+    std::optional<std::string> fault;
+    if (name == "--help") {
+      fault = flag(o.help);
+    } else if (name == "--headless") {
+      fault = flag(o.headless);
+    } else if (name == "--fullscreen") {
+      fault = flag(o.fullscreen);
+    } else if (name == "--lock") {
+      fault = flag(o.lock);
+    } else if (name == "--no-mouse") {
+      bool no_mouse = false;
+      fault = flag(no_mouse);
+      o.machine.mouse = false;
+    } else if (name == "--adapter") {
+      const auto a = look_up(kAdapters, value);
+      if (!a) return "unknown adapter '" + std::string(value) + "' (vga, ega, ega64, cga, mcga, att400, ibm8514, egamono, herc, pc3270, none)";
+      o.machine.adapter = *a;
+    } else if (name == "--text-mode") {
+      const auto m = look_up(kTextModes, value);
+      if (!m) return "unknown text mode '" + std::string(value) + "' (c80, bw80, bw40, c40, mono)";
+      o.machine.text_mode = *m;
+    } else if (name == "--input") {
+      if (!has_value) return "--input needs a script: --input=SCRIPT";
+      o.input_script = std::string(value);
+    } else if (name == "--input-file") {
+      if (!has_value || value.empty()) return "--input-file needs a path: --input-file=PATH";
+      o.input_file = std::string(value);
+    } else if (name == "--trace") {
+      if (!has_value || value.empty()) return "--trace needs a path: --trace=PATH";
+      o.trace_path = std::string(value);
+    } else {
+      return "unknown machine setting " + std::string(arg) + " (see tobrelin --help)";
+    }
+    if (fault) return *fault;
+  }
+  if (o.input_script && o.input_file) return "give either --input or --input-file, not both";
+  for (; i < argc; ++i) o.program_args.emplace_back(argv[i]);
+  return o;
+}
+
+std::string usage() {
+  return "Usage: tobrelin [machine settings] [--] [program option]\n"
+         "\n"
+         "The program option is the drawing program's own: CGAD, VGAD, EGAD, CGA, VGA, EGA or DOS\n"
+         "chooses the display, and ? shows its help text (tobrelin '?').\n"
+         "\n"
+         "Machine settings:\n"
+         "  --adapter=NAME     display adapter: vga (default), ega, ega64, cga, mcga, att400,\n"
+         "                     ibm8514, egamono, herc, pc3270, none\n"
+         "  --no-mouse         the machine has no mouse driver\n"
+         "  --text-mode=MODE   text mode at start: c80 (default), bw80, bw40, c40, mono\n"
+         "  --fullscreen       start the window full screen (Alt+Enter toggles)\n"
+         "  --lock             child lock: full screen, keyboard and mouse kept in the window,\n"
+         "                     a new drawing starts when one ends; hold Ctrl+Alt+Q for two\n"
+         "                     seconds to leave\n"
+         "  --headless         no window; input from --input or --input-file\n"
+         "  --input=SCRIPT     the input script (keys as typed, <Enter>, <F1>, <move X Y>, ...)\n"
+         "  --input-file=PATH  the input script from a file (- for standard input)\n"
+         "  --trace=PATH       write one line per graphics-library call to PATH\n"
+         "  --help             this text\n"
+         "\n"
+         "Exit status: the program's own (0, or its error number), or 2 for a bad setting or\n"
+         "script, 3 when the input script ran out, 4 when a file could not be written,\n"
+         "5 when the window was closed, 6 when no window could be opened.\n";
+}
+
+ProgramArgs::ProgramArgs(const std::vector<std::string>& args) {
+  strings_.emplace_back(std::vector<char>{'t', 'o', 'b', 'r', 'e', 'l', 'i', 'n', '\0'});
+  for (const std::string& a : args) {
+    strings_.emplace_back(a.begin(), a.end());
+    strings_.back().push_back('\0');
+  }
+  for (auto& s : strings_) pointers_.push_back(s.data());
+  pointers_.push_back(nullptr);
+}
+
+}  // namespace hosts

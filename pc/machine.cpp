@@ -1,0 +1,79 @@
+#include "pc/machine.h"
+
+#include <cstdio>
+#include <string>
+
+#include "pc/console/console.h"
+#include "pc/dos/memory.h"
+#include "pc/graphics/library.h"
+#include "pc/keyboard/keyboard.h"
+#include "pc/mouse/driver.h"
+
+namespace pc {
+namespace {
+Machine* current = nullptr;
+constexpr int kEmptyTestsMakeAWait = 3;
+}  // namespace
+
+Machine::Machine(const Settings& settings, Host& host)
+    : settings_(settings),
+      host_(host),
+      memory_(std::make_unique<DosMemory>()),
+      console_(std::make_unique<Console>(settings.text_mode)),
+      keyboard_(std::make_unique<Keyboard>()),
+      mouse_(std::make_unique<MouseDriver>(settings.mouse, *memory_)),
+      previous_(current) {
+  current = this;
+  graphics_ = std::make_unique<Graphics>(settings.adapter, *this);
+  stdout_sink_ = [](std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); };
+}
+
+Machine::~Machine() { current = previous_; }
+
+Machine& machine() { return *current; }
+
+void Machine::set_stdout(std::function<void(std::string_view)> sink) { stdout_sink_ = std::move(sink); }
+
+void Machine::write_stdout(std::string_view bytes) {
+  note_activity();
+  stdout_sink_(bytes);
+  console_->write(bytes);
+  screen_changed();
+}
+
+void Machine::set_trace(std::function<void(std::string_view)> sink) { trace_sink_ = std::move(sink); }
+
+void Machine::library_call(std::string_view name, std::initializer_list<long> args) {
+  note_activity();
+  if (!trace_sink_) return;
+  std::string line(name);
+  for (const long a : args) {
+    line += ' ';
+    line += std::to_string(a);
+  }
+  line += '\n';
+  trace_sink_(line);
+}
+
+void Machine::wait_for_host() {
+  empty_tests_ = 0;
+  host_.wait(*this);
+}
+
+void Machine::empty_key_test() {
+  if (++empty_tests_ >= kEmptyTestsMakeAWait) wait_for_host();
+}
+
+void Machine::wait_until(const std::function<bool()>& done) {
+  while (!done()) wait_for_host();
+}
+
+bool Machine::key(std::uint16_t bios_code) { return keyboard_->push(bios_code); }
+
+void Machine::mouse_move(int x, int y) { mouse_->move(x, y); }
+
+void Machine::mouse_button(MouseButton button, bool down) { mouse_->button(button, down); }
+
+Frame Machine::frame() const { return graphics_->active() ? graphics_->frame() : console_->frame(); }
+
+}  // namespace pc

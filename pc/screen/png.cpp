@@ -1,0 +1,115 @@
+#include "pc/screen/png.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+namespace pc {
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f != nullptr) std::fclose(f);
+  }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+[[noreturn]] void on_png_error(png_structp png, png_const_charp message) {
+  auto* reason = static_cast<std::string*>(png_get_error_ptr(png));
+  *reason = message;
+  png_longjmp(png, 1);
+}
+
+void on_png_warning(png_structp, png_const_charp) {}
+
+// Writes the PNG stream; returns a reason on failure. Kept apart from anything with a
+// destructor, since libpng reports errors by longjmp.
+std::string encode(std::FILE* out, const Frame& frame) {
+  std::string reason;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &reason, on_png_error, on_png_warning);
+  if (png == nullptr) return "out of memory";
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return reason.empty() ? "libpng failed" : reason;
+  }
+  png_init_io(png, out);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width), static_cast<png_uint_32>(frame.height), 8,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[16];
+  for (int i = 0; i < 16; ++i)
+    palette[i] = png_color{frame.palette[static_cast<std::size_t>(i)].r, frame.palette[static_cast<std::size_t>(i)].g,
+                           frame.palette[static_cast<std::size_t>(i)].b};
+  png_set_PLTE(png, info, palette, 16);
+  png_write_info(png, info);
+  for (int y = 0; y < frame.height; ++y)
+    png_write_row(png, frame.pixels.data() + static_cast<std::ptrdiff_t>(y) * frame.width);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return {};
+}
+
+std::string decode(std::FILE* in, Frame& frame) {
+  std::string reason;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reason, on_png_error, on_png_warning);
+  if (png == nullptr) return "out of memory";
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return reason.empty() ? "libpng failed" : reason;
+  }
+  png_init_io(png, in);
+  png_read_info(png, info);
+  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != 8) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return "not an 8-bit palette PNG";
+  }
+  frame.width = static_cast<int>(png_get_image_width(png, info));
+  frame.height = static_cast<int>(png_get_image_height(png, info));
+  png_colorp palette = nullptr;
+  int entries = 0;
+  png_get_PLTE(png, info, &palette, &entries);
+  for (int i = 0; i < entries && i < 16; ++i)
+    frame.palette[static_cast<std::size_t>(i)] = Rgb{palette[i].red, palette[i].green, palette[i].blue};
+  frame.pixels.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
+  for (int y = 0; y < frame.height; ++y)
+    png_read_row(png, frame.pixels.data() + static_cast<std::ptrdiff_t>(y) * frame.width, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return {};
+}
+
+}  // namespace
+
+std::string write_png(const Frame& frame, const std::string& path) {
+  if (frame.width <= 0 || frame.height <= 0) return "the screen has no picture";
+  const std::string temporary = path + ".part";
+  std::string reason;
+  {
+    File out(std::fopen(temporary.c_str(), "wb"));
+    if (!out) return path + ": " + std::strerror(errno);
+    reason = encode(out.get(), frame);
+    if (reason.empty() && std::fflush(out.get()) != 0) reason = std::strerror(errno);
+  }
+  if (reason.empty() && std::rename(temporary.c_str(), path.c_str()) != 0) reason = std::strerror(errno);
+  if (!reason.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return path + ": " + reason;
+  }
+  return {};
+}
+
+std::string read_png(const std::string& path, Frame& frame) {
+  File in(std::fopen(path.c_str(), "rb"));
+  if (!in) return path + ": " + std::strerror(errno);
+  const std::string reason = decode(in.get(), frame);
+  return reason.empty() ? reason : path + ": " + reason;
+}
+
+}  // namespace pc
