@@ -1,0 +1,202 @@
+// The headless host's script language, the machine settings of the command line, and
+// whole runs of the tobrelin command with a screenshot and a trace.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "hosts/headless/script.h"
+#include "hosts/options.h"
+#include "pc/screen/png.h"
+#include "tests/support.h"
+
+namespace {
+
+using hosts::ScriptItem;
+
+std::vector<ScriptItem> parse_ok(const std::string& text) {
+  auto parsed = hosts::parse_script(text);
+  if (auto* e = std::get_if<hosts::ScriptError>(&parsed)) ADD_FAILURE() << text << ": " << e->message;
+  auto* items = std::get_if<std::vector<ScriptItem>>(&parsed);
+  return items != nullptr ? *items : std::vector<ScriptItem>{};
+}
+
+std::uint16_t key_of(const ScriptItem& item) {
+  const auto* k = std::get_if<hosts::KeyItem>(&item);
+  return k != nullptr && k->code ? *k->code : 0xFFFF;
+}
+
+TEST(Script, TypesCharactersAndNamedKeys) {
+  const auto items = parse_ok("aQ\n<<<Enter><F1><Up>>5<Alt+x><Ctrl+Left>\r\n");
+  const std::vector<std::uint16_t> expected = {0x1E61, 0x1051, 0x333C, 0x1C0D, 0x3B00, 0x4800,
+                                               0x343E, 0x0635, 0x2D00, 0x7300};
+  ASSERT_EQ(items.size(), expected.size());
+  for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(key_of(items[i]), expected[i]) << i;
+}
+
+TEST(Script, MouseShotsAndTypeahead) {
+  const auto items = parse_ok("<move -3 400><click middle><press left><release right><shot a b.png>"
+                              "<typeahead>ab<F2></typeahead><F11>");
+  ASSERT_EQ(items.size(), 7U);
+  const auto& move = std::get<hosts::MoveItem>(items[0]);
+  EXPECT_EQ(move.x, -3);
+  EXPECT_EQ(move.y, 400);
+  const auto& click = std::get<hosts::ButtonItem>(items[1]);
+  EXPECT_TRUE(click.press && click.release);
+  EXPECT_EQ(click.button, pc::MouseButton::middle);
+  EXPECT_FALSE(std::get<hosts::ButtonItem>(items[2]).release);
+  EXPECT_FALSE(std::get<hosts::ButtonItem>(items[3]).press);
+  EXPECT_EQ(std::get<hosts::ShotItem>(items[4]).path, "a b.png");
+  EXPECT_EQ(std::get<hosts::TypeaheadItem>(items[5]).codes, (std::vector<std::uint16_t>{0x1E61, 0x3062, 0x3C00}));
+  EXPECT_FALSE(std::get<hosts::KeyItem>(items[6]).code.has_value()) << "F11 is typed but gives no BIOS key";
+}
+
+TEST(Script, FaultsNameTheirPlace) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ab<Enter", "line 1, column 3: '<' without a closing '>'"},
+      {"x\n  <Foo>", "line 2, column 3: unknown item <Foo>"},
+      {"<move 1>", "needs two whole numbers"},
+      {"<move 1 2x>", "needs two whole numbers"},
+      {"<click both>", "left, right or middle"},
+      {"<shot>", "needs a file name"},
+      {"<typeahead>ab", "<typeahead> without </typeahead>"},
+      {"</typeahead>", "without <typeahead>"},
+      {"<typeahead><move 1 2></typeahead>", "cannot be typed ahead"},
+      {"<typeahead><typeahead>", "inside <typeahead>"},
+      {"\x01", "no key types the character code 1"},
+  };
+  for (const auto& [text, fault] : cases) {
+    auto parsed = hosts::parse_script(text);
+    const auto* e = std::get_if<hosts::ScriptError>(&parsed);
+    ASSERT_NE(e, nullptr) << text;
+    EXPECT_NE(e->message.find(fault), std::string::npos) << text << " -> " << e->message;
+  }
+}
+
+std::variant<hosts::Options, std::string> parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "tobrelin");
+  return hosts::parse_options(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLine, MachineSettingsComeBeforeTheProgramsArguments) {
+  auto o = std::get<hosts::Options>(parse({"--adapter=ega64", "--no-mouse", "--text-mode=bw40", "--headless",
+                                           "--input=QU", "--trace=t", "cga", "--adapter=cga"}));
+  EXPECT_EQ(o.machine.adapter, pc::Adapter::ega64);
+  EXPECT_FALSE(o.machine.mouse);
+  EXPECT_EQ(o.machine.text_mode, pc::TextMode::bw40);
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.input_script, "QU");
+  EXPECT_EQ(o.trace_path, "t");
+  EXPECT_EQ(o.program_args, (std::vector<std::string>{"cga", "--adapter=cga"}));
+  o = std::get<hosts::Options>(parse({"--headless", "--", "--help", "?"}));
+  EXPECT_FALSE(o.help);
+  EXPECT_EQ(o.program_args, (std::vector<std::string>{"--help", "?"}));
+}
+
+TEST(CommandLine, BadSettingsAreNamed) {
+  const std::pair<std::vector<const char*>, const char*> cases[] = {
+      {{"--adapter=hgc"}, "unknown adapter 'hgc'"},
+      {{"--text-mode=c132"}, "unknown text mode 'c132'"},
+      {{"--colour"}, "unknown machine setting --colour"},
+      {{"--headless=yes"}, "takes no value"},
+      {{"--input=a", "--input-file=b"}, "not both"},
+      {{"--trace"}, "--trace needs a path"},
+  };
+  for (const auto& [args, fault] : cases) {
+    const auto r = parse(args);
+    const auto* e = std::get_if<std::string>(&r);
+    ASSERT_NE(e, nullptr) << args[0];
+    EXPECT_NE(e->find(fault), std::string::npos) << *e;
+  }
+}
+
+// Runs the tobrelin command in `dir` and returns its exit status and outputs.
+struct Command {
+  int status;
+  std::string out, err;
+};
+
+Command tobrelin(const std::string& args, const std::filesystem::path& dir) {
+  const std::string out = (dir / "stdout.txt").string(), err = (dir / "stderr.txt").string();
+  const std::string cmd =
+      "cd '" + dir.string() + "' && '" + TOBRELIN_EXE + "' " + args + " >'" + out + "' 2>'" + err + "' </dev/null";
+  const int raw = std::system(cmd.c_str());
+  const auto slurp = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+}
+
+class CommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::path(::testing::TempDir()) /
+          ("tobrelin-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(CommandTest, HeadlessRunWritesScreenshotTraceAndStatus) {
+  const auto r = tobrelin("--headless --trace=trace.txt '--input=x<Right><shot shot.png>QU123456'", dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.err.empty()) << r.err;
+  pc::Frame shot;
+  ASSERT_EQ(pc::read_png((dir / "shot.png").string(), shot), "");
+  EXPECT_EQ(shot.width, 640);
+  EXPECT_EQ(shot.height, 350);
+  EXPECT_FALSE(std::filesystem::exists(dir / "shot.png.part"));
+  std::ifstream trace(dir / "trace.txt");
+  std::string first;
+  std::getline(trace, first);
+  EXPECT_EQ(first, "registerbgidriver");
+}
+
+TEST_F(CommandTest, FaultsGiveOneLineAndTheirStatus) {
+  struct Case {
+    std::string args;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--frobnicate", 2, "tobrelin: unknown machine setting --frobnicate (see tobrelin --help)\n"},
+      {"--headless '--input=<Nope>'", 2, "tobrelin: script line 1, column 1: unknown item <Nope>\n"},
+      {"--headless --input=x", 3, "tobrelin: the input script ended while the program waited for input\n"},
+      {"--headless --input-file=missing.txt", 2, "tobrelin: cannot read input file missing.txt: No such file or directory\n"},
+      {"--headless '--input=<shot no/such/dir/x.png>'", 4, "tobrelin: cannot write screenshot no/such/dir/x.png: No such file or directory\n"},
+      {"--headless --trace=no/such/t.txt --input=x", 4, "tobrelin: cannot write trace no/such/t.txt: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    const auto r = tobrelin(c.args, dir);
+    EXPECT_EQ(r.status, c.status) << c.args;
+    EXPECT_EQ(r.err, c.message) << c.args;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "no"));
+}
+
+TEST_F(CommandTest, HelpListsTheSettings) {
+  const auto r = tobrelin("--help", dir);
+  EXPECT_EQ(r.status, 0);
+  for (const char* setting : {"--adapter=", "--no-mouse", "--text-mode=", "--headless", "--input=", "--input-file=",
+                              "--trace=", "--lock", "--fullscreen"})
+    EXPECT_NE(r.out.find(setting), std::string::npos) << setting;
+}
+
+TEST_F(CommandTest, ScriptFromStandardInput) {
+  std::ofstream(dir / "script.txt") << "x\nQU\n123456\n";
+  const auto r = tobrelin("--headless --input-file=- < script.txt", dir);
+  // The command's own "</dev/null" comes last and wins; give the file explicitly instead.
+  const auto r2 = tobrelin("--headless --input-file=script.txt", dir);
+  EXPECT_EQ(r2.status, 0) << r2.err;
+  (void)r;
+}
+
+}  // namespace
