@@ -120,10 +120,10 @@ struct Command {
   std::string out, err;
 };
 
-Command tobrelin(const std::string& args, const std::filesystem::path& dir) {
+Command tobrelin(const std::string& args, const std::filesystem::path& dir, const std::string& input = "/dev/null") {
   const std::string out = (dir / "stdout.txt").string(), err = (dir / "stderr.txt").string();
   const std::string cmd =
-      "cd '" + dir.string() + "' && '" + TOBRELIN_EXE + "' " + args + " >'" + out + "' 2>'" + err + "' </dev/null";
+      "cd '" + dir.string() + "' && '" + TOBRELIN_EXE + "' " + args + " >'" + out + "' 2>'" + err + "' <'" + input + "'";
   const int raw = std::system(cmd.c_str());
   const auto slurp = [](const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -192,11 +192,13 @@ TEST_F(CommandTest, HelpListsTheSettings) {
 
 TEST_F(CommandTest, ScriptFromStandardInput) {
   std::ofstream(dir / "script.txt") << "x\nQU\n123456\n";
-  const auto r = tobrelin("--headless --input-file=- < script.txt", dir);
-  // The command's own "</dev/null" comes last and wins; give the file explicitly instead.
-  const auto r2 = tobrelin("--headless --input-file=script.txt", dir);
-  EXPECT_EQ(r2.status, 0) << r2.err;
-  (void)r;
+  for (const char* args : {"--headless --input-file=-", "--headless --input-file=script.txt"}) {
+    const auto r = tobrelin(args, dir, (dir / "script.txt").string());
+    EXPECT_EQ(r.status, 0) << args << ": " << r.err;
+  }
+  // Five keys after the drawing leave the closing notice waiting for the sixth.
+  std::ofstream(dir / "short.txt") << "xQU12345";
+  EXPECT_EQ(tobrelin("--headless --input-file=short.txt", dir).status, 3);
 }
 
 }  // namespace
