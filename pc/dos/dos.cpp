@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/console/console.h"
 #include "pc/dos/memory.h"
 #include "pc/machine.h"
 #include "pc/mouse/driver.h"
@@ -79,6 +80,11 @@ namespace pc {
 
 int run_program(Machine& m, int (*entry)(int, char**), int argc, char** argv) {
   int status = 0;
+  // The command as it was typed at the DOS prompt stands on the screen when the
+  // program starts; text the program writes before it changes the mode follows it.
+  std::string command = "C:\\>";
+  for (int i = 0; i < argc; ++i) command += std::string(i > 0 ? " " : "") + argv[i];
+  m.console().write(command + "\n");
   try {
     std::vector<char*> args(argv, argv + argc);
     args.push_back(nullptr);
@@ -90,7 +96,6 @@ int run_program(Machine& m, int (*entry)(int, char**), int argc, char** argv) {
     status = e.status;
   }
   std::fflush(stdout);
-  (void)m;
   return status;
 }
 
