@@ -9,7 +9,7 @@
 namespace dos {
 
 struct ResetInfo {
-  std::uint16_t exists;   // non-zero when a mouse driver is installed
+  std::uint16_t exists;  // non-zero when a mouse driver is installed
   std::uint16_t nbuttons;
 };
 struct ButtonInfo {
@@ -42,6 +42,16 @@ void mInstTask(unsigned mask, unsigned seg, unsigned off);
 void mLpenOn(void);
 void mLpenOff(void);
 void mRatio(int h, int v);
+
+// Shapes the driver can show as its own cursor (function 9): 16 words of screen mask
+// then 16 words of cursor mask, and the hot spot. The program never shows the
+// driver's cursor; initGCurs fills in the masks of the five entries: a check mark, an
+// arrow pointing left, a cross, a hand pointing up and an hourglass.
+struct GCursor {
+  const std::uint16_t* masks;
+  int hotx, hoty;
+};
+extern GCursor gcursor[5];
 void initGCurs(void);
 
 // The event subroutine the driver calls at each event of the call mask.
