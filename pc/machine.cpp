@@ -44,6 +44,10 @@ void Machine::write_stdout(std::string_view bytes) {
 void Machine::set_trace(std::function<void(std::string_view)> sink) { trace_sink_ = std::move(sink); }
 
 void Machine::library_call(std::string_view name, std::initializer_list<long> args) {
+  library_call(name, std::span<const long>(args.begin(), args.size()));
+}
+
+void Machine::library_call(std::string_view name, std::span<const long> args) {
   note_activity();
   if (!trace_sink_) return;
   std::string line(name);

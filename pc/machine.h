@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -84,6 +85,8 @@ class Machine final : public Input {
   // Every face function of the graphics library calls this once with its name and
   // integer arguments; it writes the trace line and counts as activity (see poll).
   void library_call(std::string_view name, std::initializer_list<long> args);
+  // The same for calls whose argument count varies (drawpoly, fillpoly).
+  void library_call(std::string_view name, std::span<const long> args);
 
   // Something other than a keyboard test happened (console output, mouse driver call).
   void note_activity() { empty_tests_ = 0; }

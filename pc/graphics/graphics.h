@@ -6,6 +6,7 @@
 
 namespace dos {
 
+// clang-format off
 enum graphics_drivers {
   DETECT = 0, CGA = 1, MCGA = 2, EGA = 3, EGA64 = 4, EGAMONO = 5,
   IBM8514 = 6, HERCMONO = 7, ATT400 = 8, VGA = 9, PC3270 = 10,
@@ -33,8 +34,12 @@ enum graphics_errors {
 
 enum line_styles { SOLID_LINE = 0, DOTTED_LINE = 1, CENTER_LINE = 2, DASHED_LINE = 3, USERBIT_LINE = 4 };
 enum line_widths { NORM_WIDTH = 1, THICK_WIDTH = 3 };
-enum fill_patterns { EMPTY_FILL = 0, SOLID_FILL = 1 };
+enum fill_patterns {
+  EMPTY_FILL = 0, SOLID_FILL = 1, LINE_FILL = 2, LTSLASH_FILL = 3, SLASH_FILL = 4, BKSLASH_FILL = 5,
+  LTBKSLASH_FILL = 6, HATCH_FILL = 7, XHATCH_FILL = 8, INTERLEAVE_FILL = 9, WIDE_DOT_FILL = 10, CLOSE_DOT_FILL = 11,
+};
 enum putimage_ops { COPY_PUT = 0, XOR_PUT = 1, OR_PUT = 2, AND_PUT = 3, NOT_PUT = 4 };
+// clang-format on
 
 // A driver linked into the program. Registering it means initgraph needs no driver
 // file for the adapters it serves.
@@ -65,6 +70,8 @@ void setbkcolor(int color);
 int getbkcolor(void);
 void setcolor(int color);
 int getcolor(void);
+// Thickness 1, 3 (THICK_WIDTH) or 2: a 2-pixel line is two pixels wide in every
+// direction, and lines that share an end join without a gap.
 void setlinestyle(int linestyle, unsigned upattern, int thickness);
 void setfillstyle(int pattern, int color);
 
@@ -80,7 +87,9 @@ void bar(int left, int top, int right, int bottom);
 void putpixel(int x, int y, int color);
 unsigned getpixel(int x, int y);
 
-// Saved images: the bytes needed for the rectangle, its corners both included.
+// Saved images: the bytes needed for the rectangle, its corners both included (a
+// 4-byte header and one byte per pixel: 19 by 18 pixels take 346 bytes). Pixels off
+// the screen read as 0 and are skipped when put.
 unsigned imagesize(int left, int top, int right, int bottom);
 void getimage(int left, int top, int right, int bottom, void* bitmap);
 void putimage(int left, int top, const void* bitmap, int op);
