@@ -8,11 +8,13 @@ namespace pc {
 namespace {
 constexpr unsigned short word(int v) { return static_cast<unsigned short>(v & 0xFFFF); }
 constexpr int as_signed(unsigned short v) { return static_cast<std::int16_t>(v); }
+// Mickeys of a motion from pixel `from` to pixel `to` at `ratio` mickeys per 8 pixels.
+constexpr long long mickeys(int to, int from, unsigned ratio) {
+  return (static_cast<long long>(to) - from) * ratio / 8;
+}
 }  // namespace
 
-MouseDriver::MouseDriver(bool installed, DosMemory& memory) : installed_(installed), memory_(memory) {
-  reset();
-}
+MouseDriver::MouseDriver(bool installed, DosMemory& memory) : installed_(installed), memory_(memory) { reset(); }
 
 void MouseDriver::set_screen(int width, int height) {
   screen_width_ = width;
@@ -46,9 +48,11 @@ void MouseDriver::interrupt(dos::REGS& regs, unsigned es) {
       r.ax = 0xFFFF;
       r.bx = 3;
       break;
-    case 1: if (cursor_level_ < 0) ++cursor_level_; break;  // show cursor
-    case 2: --cursor_level_; break;                          // hide cursor
-    case 3:  // position and buttons
+    case 1:
+      if (cursor_level_ < 0) ++cursor_level_;
+      break;                         // show cursor
+    case 2: --cursor_level_; break;  // hide cursor
+    case 3:                          // position and buttons
       r.bx = word(static_cast<int>(buttons_));
       r.cx = word(x_);
       r.dx = word(y_);
@@ -119,9 +123,11 @@ void MouseDriver::move(int x, int y) {
   if (!installed_) return;
   const int nx = std::clamp(x, x_min_, std::max(x_min_, x_max_));
   const int ny = std::clamp(y, y_min_, std::max(y_min_, y_max_));
-  // Mickeys follow the hand's motion, also where the cursor stops at the range.
-  motion_x_ += (x - x_) * static_cast<int>(ratio_x_) / 8;
-  motion_y_ += (y - y_) * static_cast<int>(ratio_y_) / 8;
+  // Mickeys follow the hand's motion, also where the cursor stops at the range. A
+  // host may hand over any int, so the step is worked out wide and the counters wrap
+  // as the driver's 16-bit registers do.
+  motion_x_ = as_signed(word(static_cast<int>((motion_x_ + mickeys(x, x_, ratio_x_)) & 0xFFFF)));
+  motion_y_ = as_signed(word(static_cast<int>((motion_y_ + mickeys(y, y_, ratio_y_)) & 0xFFFF)));
   if (nx == x_ && ny == y_) return;
   x_ = nx;
   y_ = ny;
