@@ -1,0 +1,69 @@
+// A small static file server for the built page, on 127.0.0.1 only.
+//   node serve.mjs DIR [PORT]     serves DIR until stopped (PORT 0: any free port)
+// The page's tests import serve() and stop the server themselves.
+import {createServer} from 'node:http';
+import {readFile} from 'node:fs/promises';
+import {extname, join, resolve, sep} from 'node:path';
+import {pathToFileURL} from 'node:url';
+
+const kTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.png': 'image/png',
+};
+
+// Resolves with the listening server and its address.
+export function serve(dir, port = 0) {
+  const root = resolve(dir);
+  const server = createServer(async (request, response) => {
+    const fail = (code, text) => {
+      response.writeHead(code, {'Content-Type': 'text/plain; charset=utf-8'});
+      response.end(`${text}\n`);
+    };
+    if (request.method !== 'GET' && request.method !== 'HEAD') return fail(405, 'only GET and HEAD');
+    let path;
+    try {
+      path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    } catch {
+      return fail(400, 'bad address');
+    }
+    if (path.endsWith('/')) path += 'index.html';
+    const file = resolve(join(root, path));
+    if (file !== root && !file.startsWith(root + sep)) return fail(403, 'outside the served folder');
+    try {
+      const body = await readFile(file);
+      response.writeHead(200, {
+        'Content-Type': kTypes[extname(file)] ?? 'application/octet-stream',
+        'Content-Length': body.length,
+        'Cache-Control': 'no-cache',
+      });
+      response.end(request.method === 'HEAD' ? undefined : body);
+    } catch {
+      fail(404, 'not found');
+    }
+  });
+  return new Promise((resolveServer, reject) => {
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', () => {
+      const {port: actual} = server.address();
+      resolveServer({server, url: `http://127.0.0.1:${actual}/`});
+    });
+  });
+}
+
+if (import.meta.url === pathToFileURL(process.argv[1] ?? '').href) {
+  const [dir, port] = process.argv.slice(2);
+  if (!dir) {
+    console.error('usage: node serve.mjs DIR [PORT]');
+    process.exit(2);
+  }
+  serve(dir, Number(port ?? 8080)).then(
+      ({url}) => console.log(`Tobrelin is served at ${url} (Ctrl+C stops)`),
+      (error) => {
+        console.error(`serve.mjs: ${error.message}`);
+        process.exit(1);
+      });
+}
