@@ -19,7 +19,9 @@
 
 namespace {
 
-// The page's side of the seam (page.js, reached as Module.page).
+// The page's side of the seam (page.js, reached as Module.page). The bodies are
+// JavaScript, which the C++ formatter must leave alone.
+// clang-format off
 
 // Shows a frame: `pixels` holds width * height colour numbers, `rgb` 16 palette
 // entries of three bytes.
@@ -38,7 +40,7 @@ EM_JS(int, page_take_event, (int* fields, char* code, char* key, int text_size),
   HEAP32[fields >> 2] = e.kind;
   HEAP32[(fields >> 2) + 1] = e.a | 0;
   HEAP32[(fields >> 2) + 2] = e.b | 0;
-  if (e.kind == = 1) {
+  if (e.kind === 1) {
     stringToUTF8(e.code, code, text_size);
     stringToUTF8(e.key, key, text_size);
   }
@@ -59,6 +61,7 @@ EM_JS(void, page_fault, (const char* message), { Module.page.fault(UTF8ToString(
 
 // The program ended with `status`; its last screen is shown.
 EM_JS(void, page_ended, (int status), { Module.page.ended(status); });
+// clang-format on
 
 class WebHost final : public pc::Host {
  public:
