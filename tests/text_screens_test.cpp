@@ -516,6 +516,37 @@ TEST(RunOptionsScreen, WaitsInTextMode) {
   EXPECT_NE(std::find(r.screen.begin(), r.screen.end(), "Hit any key to continue..."), r.screen.end());
 }
 
+// The run-options screen leaves graphics, waits, and enters the mode that was on
+// (the one initgraph chose) again, then sets the background: in that order, with
+// nothing else of the library's between.
+TEST(RunOptionsScreen, LeavesAndReentersTheSameMode) {
+  struct Case {
+    std::vector<std::string> args;
+    pc::Adapter adapter;
+  };
+  for (const Case& c : {Case{{}, pc::Adapter::vga}, Case{{"CGA"}, pc::Adapter::vga}, Case{{}, pc::Adapter::ega64},
+                        Case{{}, pc::Adapter::cga}}) {
+    pc::Settings settings;
+    settings.adapter = c.adapter;
+    const auto waiting = run("", c.args, settings);
+    const auto r = run(kWholeRun, c.args, settings);
+    ASSERT_EQ(r.status, 0);
+
+    const std::vector<std::string> trace = lines_of(r.trace);
+    const auto init = std::find_if(trace.begin(), trace.end(),
+                                   [](const std::string& line) { return line.rfind("initgraph ", 0) == 0; });
+    ASSERT_NE(init, trace.end());
+    const std::string mode = init->substr(init->rfind(' ') + 1);
+    const auto from = std::find(init, trace.end(), "getgraphmode");
+    ASSERT_GE(trace.end() - from, 5);
+    EXPECT_EQ(std::vector<std::string>(from, from + 5),
+              (std::vector<std::string>{"getgraphmode", "restorecrtmode", "getdrivername", "setgraphmode " + mode,
+                                        "setbkcolor " + std::to_string(dos::backcolor)}));
+    // The wait comes before the mode is entered again.
+    EXPECT_EQ(lines_of(waiting.trace).back(), "getdrivername");
+  }
+}
+
 // Afterwards the same graphics mode is on again, entered anew: blank, the library's
 // settings at their defaults whatever was set before, and the background `backcolor`.
 TEST(RunOptionsScreen, LeavesGraphicsBlankWithDefaultsAndBackground) {
