@@ -1,0 +1,37 @@
+// Saving the picture on the screen (Ctrl+Alt+S) into the user's pictures folder.
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pc/host.h"
+
+namespace hosts::sdl {
+
+// The pictures folder named by the text of a user-dirs.dirs file (its
+// XDG_PICTURES_DIR line: "$HOME/..." or an absolute path, in double quotes), or
+// nothing when the file names none or names it in a form the file may not use.
+std::optional<std::string> pictures_dir_in_user_dirs(std::string_view text, std::string_view home);
+
+// The folder for saved pictures: `env_pictures` (XDG_PICTURES_DIR) when set and
+// absolute, else what `user_dirs` (the text of user-dirs.dirs, if there is one) names,
+// else `home`/Pictures.
+std::string pictures_folder(const char* env_pictures, std::string_view home,
+                            const std::optional<std::string>& user_dirs);
+
+// The same, from the environment and the user's files.
+std::string pictures_folder_of_user();
+
+struct SaveResult {
+  std::string path;    // the file written (on success)
+  std::string reason;  // one line on failure, empty on success
+};
+
+// Writes `picture` into `folder` (created when missing) as tobrelin-DATE-TIME.png for
+// the local time `when`, never over an existing file: a second picture within the same
+// second gets "-2", "-3", ... The file is written under a temporary name and renamed.
+SaveResult save_picture(const pc::Frame& picture, const std::string& folder, const std::tm& when);
+
+}  // namespace hosts::sdl

@@ -1,0 +1,118 @@
+// Where Ctrl+Alt+S saves the picture and how.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hosts/sdl/pictures.h"
+#include "pc/screen/png.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hosts::sdl::pictures_dir_in_user_dirs;
+using hosts::sdl::pictures_folder;
+using hosts::sdl::save_picture;
+
+TEST(UserDirs, PicturesLine) {
+  struct Case {
+    const char* text;
+    std::optional<std::string> want;
+  };
+  const std::vector<Case> cases = {
+      {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/u/Bilder"},
+      {"# written by "
+       "xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\r\nXDG_PICTURES_DIR=\"$HOME/Pictures\"\r\n",
+       "/home/u/Pictures"},
+      {"XDG_PICTURES_DIR=\"/srv/family/pictures\"", "/srv/family/pictures"},
+      {"  XDG_PICTURES_DIR=\"$HOME/x\"  \n", "/home/u/x"},
+      {"XDG_PICTURES_DIR=\"$HOME/\"\n", "/home/u"},
+      {"XDG_PICTURES_DIR=\"$HOME/a\"\nXDG_PICTURES_DIR=\"$HOME/b\"\n", "/home/u/b"},
+      {"XDG_PICTURES_DIR=\"pictures\"\n", std::nullopt},
+      {"XDG_PICTURES_DIR=$HOME/pictures\n", std::nullopt},
+      {"XDG_PICTURES_DIR=\"$HOMEDIR/x\"\n", std::nullopt},
+      {"#XDG_PICTURES_DIR=\"$HOME/x\"\n", std::nullopt},
+      {"XDG_MUSIC_DIR=\"$HOME/Music\"\n", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pictures_dir_in_user_dirs(c.text, "/home/u"), c.want) << c.text;
+}
+
+TEST(PicturesFolder, VariableThenUserDirsThenPictures) {
+  const std::optional<std::string> dirs = "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  EXPECT_EQ(pictures_folder("/tmp/p", "/home/u", dirs), "/tmp/p");
+  EXPECT_EQ(pictures_folder("relative", "/home/u", dirs), "/home/u/Bilder");
+  EXPECT_EQ(pictures_folder("", "/home/u", dirs), "/home/u/Bilder");
+  EXPECT_EQ(pictures_folder(nullptr, "/home/u", dirs), "/home/u/Bilder");
+  EXPECT_EQ(pictures_folder(nullptr, "/home/u", std::string("# nothing\n")), "/home/u/Pictures");
+  EXPECT_EQ(pictures_folder(nullptr, "/home/u", std::nullopt), "/home/u/Pictures");
+}
+
+class SavePicture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) /
+           ("sdl_pictures_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    picture_.width = 4;
+    picture_.height = 3;
+    picture_.pixels = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    picture_.palette[5] = pc::Rgb{0x55, 0xFF, 0x55};
+    when_.tm_year = 124;
+    when_.tm_mon = 4;
+    when_.tm_mday = 1;
+    when_.tm_hour = 14;
+    when_.tm_min = 3;
+    when_.tm_sec = 22;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  fs::path dir_;
+  pc::Frame picture_;
+  std::tm when_{};
+};
+
+TEST_F(SavePicture, CreatesTheFolderAndNeverOverwrites) {
+  const std::string folder = (dir_ / "nested" / "Pictures").string();
+  const auto first = save_picture(picture_, folder, when_);
+  const auto second = save_picture(picture_, folder, when_);
+  ASSERT_EQ(first.reason, "");
+  ASSERT_EQ(second.reason, "");
+  EXPECT_EQ(first.path, folder + "/tobrelin-2024-05-01-140322.png");
+  EXPECT_EQ(second.path, folder + "/tobrelin-2024-05-01-140322-2.png");
+  for (const std::string& path : {first.path, second.path}) {
+    pc::Frame back;
+    ASSERT_EQ(pc::read_png(path, back), "");
+    EXPECT_EQ(back.pixels, picture_.pixels);
+    EXPECT_EQ(back.palette, picture_.palette);
+  }
+  dir_ /= "nested/Pictures";
+  EXPECT_EQ(files(), (std::vector<std::string>{"tobrelin-2024-05-01-140322-2.png", "tobrelin-2024-05-01-140322.png"}));
+  dir_ = dir_.parent_path().parent_path();
+}
+
+TEST_F(SavePicture, FolderThatIsAFileFailsWithAReasonAndWritesNothing) {
+  fs::create_directories(dir_);
+  std::ofstream(dir_ / "Pictures") << "not a folder";
+  const auto r = save_picture(picture_, (dir_ / "Pictures").string(), when_);
+  EXPECT_NE(r.reason, "");
+  EXPECT_NE(r.reason.find("Pictures"), std::string::npos) << r.reason;
+  EXPECT_EQ(r.path, "");
+  EXPECT_EQ(files(), std::vector<std::string>{"Pictures"});
+}
+
+TEST_F(SavePicture, EmptyScreenIsNotSaved) {
+  const auto r = save_picture(pc::Frame{}, dir_.string(), when_);
+  EXPECT_NE(r.reason, "");
+  EXPECT_TRUE(files().empty());
+}
+
+}  // namespace
