@@ -21,7 +21,7 @@
 #include "hosts/sdl/keys.h"
 #include "hosts/sdl/pictures.h"
 #include "hosts/sdl/view.h"
-#include "hosts/sdl/x11_grab.h"
+#include "hosts/sdl/x11_window.h"
 #include "pc/machine.h"
 #include "run/run.h"
 #include "tobrelin_hand_rows.h"
@@ -59,7 +59,8 @@ int ms_until(Clock::time_point when, Clock::time_point now) {
 
 class WindowHost final : public pc::Host {
  public:
-  WindowHost(const Options& options, SDL_Window* window) : lock_(options.lock), window_(window) {
+  WindowHost(const Options& options, SDL_Window* window)
+      : lock_(options.lock), window_(window), window_manager_(has_window_manager(window)) {
     if (const char* path = std::getenv("TOBRELIN_LATENCY_LOG"); path != nullptr && path[0] != '\0')
       latency_log_.reset(std::fopen(path, "w"));
     update_refresh();
@@ -75,6 +76,9 @@ class WindowHost final : public pc::Host {
   }
   [[nodiscard]] bool took_input() const { return took_input_; }
   [[nodiscard]] bool left() const { return left_; }
+
+  // Full screen on the window's display, or back to the window it was.
+  void set_fullscreen(bool on);
 
  private:
   void handle(const SDL_Event& e, pc::Input& input);
@@ -92,6 +96,8 @@ class WindowHost final : public pc::Host {
 
   const bool lock_;
   SDL_Window* window_;
+  const bool window_manager_;
+  SDL_Rect windowed_{0, 0, 640, 480};  // where the window was before full screen
   KeyTranslator keys_;
 
   // What was delivered in this wait, and for the machine as a whole.
@@ -294,9 +300,7 @@ void WindowHost::on_key_down(const SDL_KeyboardEvent& k, pc::Input& input) {
   switch (down.command) {
     case Command::toggle_fullscreen:
       if (lock_) break;  // the child lock stays full screen
-      fullscreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0;
-      SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-      full_redraw_ = true;
+      set_fullscreen(!fullscreen_);
       break;
     case Command::save_picture: save(input); break;
     case Command::leave:
@@ -304,6 +308,31 @@ void WindowHost::on_key_down(const SDL_KeyboardEvent& k, pc::Input& input) {
       SDL_SetWindowTitle(window_, "Tobrelin - keep holding Ctrl+Alt+Q to leave");
       break;
     case Command::none: break;
+  }
+}
+
+void WindowHost::set_fullscreen(bool on) {
+  if (on == fullscreen_) return;
+  fullscreen_ = on;
+  full_redraw_ = true;
+  if (window_manager_) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    return;
+  }
+  // No window manager to do it: a borderless window over the whole display.
+  if (on) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_Rect bounds{0, 0, 0, 0};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  } else {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
   }
 }
 
@@ -512,10 +541,8 @@ int run_window(const Options& options) {
     return pc::status::no_display;
   }
   const SDL_Point size = sdl::first_window_size();
-  Uint32 flags = SDL_WINDOW_RESIZABLE;
-  if (options.fullscreen || options.lock) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window =
-      SDL_CreateWindow(sdl::kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+  SDL_Window* window = SDL_CreateWindow(sdl::kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window == nullptr) {
     std::fprintf(stderr, "tobrelin: cannot open a window (%s); run tobrelin --headless to run without one\n",
                  SDL_GetError());
@@ -524,6 +551,9 @@ int run_window(const Options& options) {
   }
   SDL_SetWindowMinimumSize(window, 320, 240);
   if (const sdl::Surface icon = sdl::window_icon()) SDL_SetWindowIcon(window, icon.get());
+  sdl::WindowHost host(options, window);
+  if (options.fullscreen || options.lock) host.set_fullscreen(true);
+  SDL_ShowWindow(window);
   if (options.lock) {
     sdl::ask_to_grab_keyboard(window);
     SDL_SetWindowKeyboardGrab(window, SDL_TRUE);
@@ -532,7 +562,6 @@ int run_window(const Options& options) {
   }
   SDL_StartTextInput();
 
-  sdl::WindowHost host(options, window);
   int status = 0;
   for (;;) {
     host.start_run();

@@ -11,4 +11,9 @@ namespace hosts::sdl {
 // other window managers ignore the message. Nothing on other video drivers.
 void ask_to_grab_keyboard(SDL_Window* window);
 
+// False on an X11 display that no window manager runs on (a bare X session, a kiosk,
+// a virtual test screen). Full screen is the window manager's work; without one the
+// window has to cover the display itself.
+bool has_window_manager(SDL_Window* window);
+
 }  // namespace hosts::sdl
