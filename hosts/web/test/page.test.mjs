@@ -229,6 +229,19 @@ describe('the web page', () => {
     await assertShowsNative(page, 'x<move 10 10><Down>', ['--adapter=ega64', '--no-mouse', '--text-mode=bw40', 'CGA']);
     await page.close();
 
+    // Runs that end by themselves: the help text, and the error report of a machine
+    // without a usable display (graphics failure -2, exit status 254).
+    const ends = [['?option=%3F', 'xyz', 0, /Hit qu to exit/], ['?adapter=none', '', 254, /error number/i]];
+    for (const [query, keys, status, text] of ends) {
+      const ended = await openPage(browser, query);
+      if (keys) await ended.keyboard.type(keys);
+      await ended.waitForFunction(() => window.tobrelin.phase === 'ended');
+      assert.equal(await ended.evaluate(() => window.tobrelin.status), status, query);
+      assert.match(await ended.evaluate(() => window.tobrelin.output), text, query);
+      assert.equal(await ended.isVisible('#again'), true, query);
+      await ended.close();
+    }
+
     const faults = [
       ['?adapter=hercules', /unknown adapter 'hercules'/],
       ['?colour=red', /unknown page setting 'colour'/],
