@@ -22,6 +22,7 @@
     waiting: false,    // the program waits for the next event
     text: false,       // a text screen is shown
     frames: 0,         // frames drawn
+    events: 0,         // key and pointer events queued in this run
     keys: [],          // the last key words that went into the keyboard buffer
     output: '',        // the program's standard output, as text
   };
@@ -38,6 +39,7 @@
   function post(event) {
     if (state.phase !== 'running' || queue.length - queueHead >= kMaxQueued) return;
     queue.push(event);
+    state.events++;
     if (wake) {
       const resolve = wake;
       wake = null;
@@ -85,6 +87,7 @@
     context.putImageData(image, 0, 0);
     state.text = text;
     state.frames++;
+    canvas.classList.toggle('text', text);
   }
 
   // The picture fills the stage at 4:3, as on a monitor of the time, whatever the
@@ -135,6 +138,7 @@
   // lifting is a button release. Only the first finger counts. A mouse or a pen moves
   // the hand whenever it moves over the picture.
   let finger = null;
+  let tapOnText = null;  // a pointer whose press went on from a text screen
   let buttons = 0;
   let lastX = -1;
   let lastY = -1;
@@ -173,7 +177,9 @@
     canvas.focus({preventScroll: true});
     if (state.text && state.phase === 'running') {
       // On a text screen a tap or click goes on, as a key would: a tablet has no keys.
+      // The rest of that touch is not drawn on the picture that follows.
       e.preventDefault();
+      tapOnText = e.pointerId;
       post({kind: 1, a: 0, b: 0, code: 'Space', key: ' '});
       return;
     }
@@ -182,12 +188,28 @@
   });
   for (const type of ['pointermove', 'pointerup', 'pointercancel']) {
     canvas.addEventListener(type, (e) => {
+      if (e.pointerId === tapOnText) {
+        if (type !== 'pointermove') tapOnText = null;
+        return;
+      }
       if (!state.text || buttons !== 0) pointer(e);
     });
   }
   for (const type of ['contextmenu', 'wheel', 'touchstart', 'touchmove', 'gesturestart', 'dblclick']) {
     canvas.addEventListener(type, (e) => e.preventDefault(), {passive: false});
   }
+
+  // A press beside the picture gives it the keys again.
+  stage.addEventListener('pointerdown', (e) => {
+    if (e.target === stage) canvas.focus({preventScroll: true});
+  });
+
+  // Leaving or reloading the page would lose the drawing: the browser asks first.
+  window.addEventListener('beforeunload', (e) => {
+    if (state.phase !== 'running' || state.events === 0) return;
+    e.preventDefault();
+    e.returnValue = '';
+  });
 
   // ---- Buttons ------------------------------------------------------------------
   // Full screen, with the keyboard kept in the page where the browser offers it, so
@@ -268,8 +290,10 @@
     endedBox.hidden = true;
     state.phase = 'running';
     state.status = null;
+    state.events = 0;
     buttons = 0;
     finger = null;
+    tapOnText = null;
     lastX = lastY = -1;
     canvas.focus({preventScroll: true});
     module.ccall('web_run', 'number', ['string'], [settings], {async: true}).catch((error) => fault(error.message));

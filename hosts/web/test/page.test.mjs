@@ -192,10 +192,15 @@ describe('the web page', () => {
   test('Q U and the closing notice end the run; "Start again" starts a new one', kTimeout, async () => {
     const page = await openPage(browser);
     // A tap on a text screen goes on, as a key would (a tablet has no keys).
-    const middle = await pointOf(page, 320, 200);
-    await page.mouse.click(middle.x, middle.y);
+    // The rest of that touch does not draw.
+    const tap = await pointOf(page, 100, 300);
+    await page.mouse.move(tap.x, tap.y);
+    await page.mouse.down();
     await settle(page);
     assert.equal(await page.evaluate(() => window.tobrelin.text), false, 'the tap passed the run-options screen');
+    await page.mouse.move(tap.x + 40, tap.y - 30);
+    await page.mouse.up();
+    await assertShowsNative(page, 'x');
     await page.keyboard.type('QU');
     for (let i = 0; i < 6; i++) await page.keyboard.press('Enter');
     await page.waitForFunction(() => window.tobrelin.phase === 'ended');
