@@ -124,7 +124,11 @@ class WindowHost final : public pc::Host {
   std::vector<int> columns_;  // source column of each picture column
   std::array<std::uint32_t, 16> colours_{};
   Surface pixels_surface_;
+  // At most one presentation per display refresh: time is cut into refresh periods
+  // from `refresh_start_` on, and a period holds one presentation at most. An input
+  // that comes when its period has had one waits only for the next period to begin.
   Clock::duration refresh_ = std::chrono::microseconds(16667);
+  Clock::time_point refresh_start_ = Clock::now();
   Clock::time_point next_present_{};
 
   // Window chords and the title.
@@ -147,6 +151,8 @@ void WindowHost::update_refresh() {
   int hz = 60;
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
   refresh_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
+  refresh_start_ = Clock::now();
+  next_present_ = {};
 }
 
 void WindowHost::wait(pc::Input& input) {
@@ -407,7 +413,8 @@ void WindowHost::compose_rows(int first_row, int last_row) {
 void WindowHost::present(pc::Input& input) {
   pc::Frame frame = input.frame();
   shown_version_ = input.screen_version();
-  next_present_ = Clock::now() + refresh_;
+  const auto now = Clock::now();
+  next_present_ = refresh_start_ + ((now - refresh_start_) / refresh_ + 1) * refresh_;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr)
     throw pc::HostStop{pc::status::host_failure, std::string("cannot draw in the window: ") + SDL_GetError()};
