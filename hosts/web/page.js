@@ -9,7 +9,6 @@
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', {alpha: false});
   const stage = document.getElementById('stage');
-  const endedBox = document.getElementById('ended');
   const againButton = document.getElementById('again');
   const faultLine = document.getElementById('fault');
   const fullscreenButton = document.getElementById('fullscreen');
@@ -279,7 +278,8 @@
     state.status = status;
     if (line) stdout([0x0a]);
     if (status !== 0) console.log(`tobrelin: the program ended with status ${status}`);
-    endedBox.hidden = false;
+    againButton.hidden = false;
+    document.body.classList.add('ended');
     againButton.focus({preventScroll: true});
   }
 
@@ -287,7 +287,8 @@
   let settings = '';
 
   function run() {
-    endedBox.hidden = true;
+    againButton.hidden = true;
+    document.body.classList.remove('ended');
     state.phase = 'running';
     state.status = null;
     state.events = 0;

@@ -207,7 +207,7 @@ describe('the web page', () => {
     const state = await page.evaluate(() => ({
       status: window.tobrelin.status,
       text: window.tobrelin.text,
-      again: !document.getElementById('ended').hidden,
+      again: !document.getElementById('again').hidden,
       label: document.getElementById('again').textContent,
     }));
     assert.deepEqual(state, {status: 0, text: true, again: true, label: 'Start again'});
