@@ -22,6 +22,8 @@ class QuietHost final : public pc::Host {
 class Screen {
  public:
   Screen() : machine_(pc::Settings{}, host_) {
+    for (auto* driver : {&dos::CGA_driver, &dos::EGAVGA_driver, &dos::ATT_driver, &dos::IBM8514_driver})
+      dos::registerbgidriver(*driver);
     dos::key = 0;
     dos::intialize();
     for (std::int16_t k = 0; k < dos::maxnumcolors; ++k) {
