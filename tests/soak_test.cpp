@@ -14,9 +14,11 @@
 #include <mutex>
 #include <random>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "display/display.h"
 #include "hosts/options.h"
 #include "pc/keyboard/keymap.h"
 #include "pc/machine.h"
@@ -30,7 +32,9 @@
 #endif
 #endif
 #ifdef SOAK_ASAN
-#include <sanitizer/allocator_interface.h>
+// The address sanitizer's runtime counts the heap it hands out; GCC ships no header
+// for this part of its interface.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
@@ -146,6 +150,7 @@ class ChildHost : public pc::Host {
       heap_at_probe = heap_in_use();
     }
     if (next_ == warm_at) heap_after_warm_up = heap_in_use();
+    if (next_ >= 1 && next_ <= probe_at && fault.empty()) check_pen();
     const Item& it = items_[next_++];
     switch (it.kind) {
       case Item::keys:
@@ -160,6 +165,21 @@ class ChildHost : public pc::Host {
   }
   [[nodiscard]] bool used_up() const { return next_ == items_.size(); }
 
+  // Between passes of the drawing loop the hand is at the pen, the pen inside its
+  // limits, and the colour one that a key or a step can give.
+  void check_pen() {
+    using namespace dos;
+    if (xold != cpx || yold != cpy)
+      fault = "hand at (" + std::to_string(xold) + ", " + std::to_string(yold) + "), pen at (" + std::to_string(cpx) +
+              ", " + std::to_string(cpy) + ")";
+    else if (cpx < xmin || cpx > xmax || cpy < ymin || cpy > ymax)
+      fault = "pen outside its limits at (" + std::to_string(cpx) + ", " + std::to_string(cpy) + ")";
+    else if (color <= 0 || color == backcolor || color >= maxnumcolors)
+      fault = "colour " + std::to_string(color);
+    if (!fault.empty()) fault += " before item " + std::to_string(next_);
+  }
+
+  std::string fault;
   std::size_t warm_at = 0, probe_at = 0;
   std::size_t heap_after_warm_up = 0, heap_at_probe = 0;
   bool graphics_at_probe = false;
@@ -219,6 +239,7 @@ TEST(Soak, RandomKeysAndMouseNeverCrashHangOrEndTheDrawing) {
   done_cv.notify_one();
   watchdog.join();
 
+  EXPECT_EQ(host.fault, "");
   EXPECT_TRUE(host.graphics_at_probe) << "the drawing ended before the closing Q U";
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(host.used_up()) << "the closing notice did not take its six keys";
