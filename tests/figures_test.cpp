@@ -26,11 +26,10 @@ class NoInputHost final : public pc::Host {
   void wait(pc::Input&) override { throw pc::HostStop{pc::status::input_ended, "a figure waited for input"}; }
 };
 
-// A machine in the graphics mode its adapter is detected in (its driver held in the
-// program, as at start-up), with the drawing
-// parameters of that mode, the pen at the screen centre and the line style the
-// drawing loop sets. The hand images are blank, so hiding and showing the hand
-// changes no pixel and a frame shows the figure alone.
+// A machine in the graphics mode its adapter is detected in (drivers registered as at
+// start-up), with the drawing parameters of that mode, the pen at the screen centre
+// and the line style the drawing loop sets. The hand images are blank, so hiding and
+// showing the hand changes no pixel and a frame shows the figure alone.
 class Easel {
  public:
   explicit Easel(pc::Adapter adapter = pc::Adapter::vga) : machine_(settings(adapter), host_) {
@@ -102,7 +101,8 @@ struct DraweCase {
 void PrintTo(const DraweCase& c, std::ostream* os) { *os << c.name; }
 
 const DraweCase kDraweCases[] = {
-    // The first leaf at R = 20: an angle of exactly pi/3 would put Q0 one row lower.
+    // The first leaf at R = 20: cos 1.047 lies a little above 0.5, so Q0 lands on row
+    // 220 (221 if it were 0.5 exactly).
     {"first_leaf", 320, 225, 4, 18, 1.047, 2, "fillellipse 320 222 2 2", "fillellipse 329 207 2 2",
      "fillpoly 5 318 220 327 205 330 208 321 223 318 220"},
     {"second_leaf", 321, 225, 4, 16, 2.094, 2, "fillellipse 319 222 2 2", "fillellipse 312 209 2 2",
