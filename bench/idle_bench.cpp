@@ -7,6 +7,7 @@
 //               the screen if it changed (what a window host does)
 //   ticking:1   a host that returns to the program at every 10 ms tick with nothing
 //               delivered, so the program polls 100 times a second: an upper bound
+// BM_HostTicksAlone sleeps the same way without any program, as the baseline.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -104,6 +105,28 @@ void BM_IdleDrawingScreen(benchmark::State& state) {
   state.counters["cpu_share_pct"] = wall > 0 ? 100.0 * cpu / wall : 0.0;
   state.SetLabel(ticking ? "ticking" : "blocking");
 }
+
+// The same 10 ms ticks with no program at all: what the sleeping itself costs here.
+void BM_HostTicksAlone(benchmark::State& state) {
+  double cpu = 0, wall = 0;
+  std::mutex mutex;
+  std::condition_variable wake;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now(), end = start + std::chrono::seconds(1);
+    const double cpu_start = cpu_seconds();
+    for (Clock::time_point now = start; now < end; now = Clock::now()) {
+      std::unique_lock lock(mutex);
+      wake.wait_until(lock, std::min(end, now + std::chrono::milliseconds(10)));
+    }
+    const double w = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(w);
+    cpu += cpu_seconds() - cpu_start;
+    wall += w;
+  }
+  state.counters["cpu_share_pct"] = wall > 0 ? 100.0 * cpu / wall : 0.0;
+}
+
+BENCHMARK(BM_HostTicksAlone)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_IdleDrawingScreen)
     ->ArgName("ticking")
