@@ -26,6 +26,8 @@ Int128 isqrt(Int128 n) {
 
 // Radii up to this keep every product of the exact test below 2^120.
 constexpr std::int64_t kExactRadius = std::int64_t{1} << 28;
+// Both 2r + 1 below this keep it below 2^60.
+constexpr std::int64_t kSmall = std::int64_t{1} << 15;
 
 }  // namespace
 
@@ -37,6 +39,14 @@ std::int64_t EllipseRows::half_width(std::int64_t row) const {
   if (row > ry_) return -1;
   // Inside: (2x)^2 B^2 <= A^2 (B^2 - (2 row)^2) with A = 2rx + 1, B = 2ry + 1.
   const std::int64_t a = 2 * rx_ + 1, b = 2 * ry_ + 1, y2 = 2 * row;
+  if (a < kSmall && b < kSmall) {
+    // The program's sizes: everything fits in 64 bits.
+    const auto s = static_cast<std::uint64_t>(a * a) * static_cast<std::uint64_t>((b - y2) * (b + y2));
+    auto r = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(s)));
+    while (r * r > s) --r;
+    while ((r + 1) * (r + 1) <= s) ++r;
+    return static_cast<std::int64_t>(r / static_cast<std::uint64_t>(2 * b));
+  }
   if (exact_) {
     const Int128 s = Int128{a} * a * ((Int128{b} - y2) * (Int128{b} + y2));
     return static_cast<std::int64_t>(isqrt(s) / (2 * Int128{b}));
