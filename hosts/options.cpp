@@ -110,7 +110,8 @@ std::string usage() {
          "\n"
          "Exit status: the program's own (0, or its error number), or 2 for a bad setting or\n"
          "script, 3 when the input script ran out, 4 when a file could not be written,\n"
-         "5 when the window was closed, 6 when no window could be opened.\n";
+         "5 when the window was closed or the child lock left, 6 when no window could be\n"
+         "opened.\n";
 }
 
 ProgramArgs::ProgramArgs(const std::vector<std::string>& args) {
