@@ -2,16 +2,16 @@
 // of the pattern for the window's own icon.
 //   tobrelin_icon ICON_DIR HEADER
 // writes ICON_DIR/<size>x<size>/apps/tobrelin.png for each installed size and HEADER.
-#include <png.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "display/display.h"
 #include "hosts/sdl/icon.h"
 #include "pc/machine.h"
+#include "pc/screen/png.h"
 
 namespace {
 
@@ -19,26 +19,6 @@ class NoInput final : public pc::Host {
  public:
   void wait(pc::Input&) override { throw pc::HostStop{pc::status::input_ended, "no input"}; }
 };
-
-bool write_rgba_png(const std::string& path, const std::vector<std::uint8_t>& rgba, int size) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(out);
-    return false;
-  }
-  png_init_io(png, out);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(size), static_cast<png_uint_32>(size), 8, PNG_COLOR_TYPE_RGBA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < size; ++y) png_write_row(png, rgba.data() + static_cast<std::size_t>(y * size * 4));
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(out) == 0;
-}
 
 }  // namespace
 
@@ -60,8 +40,10 @@ int main(int argc, char** argv) {
   for (const int size : {48, 64, 128, 256}) {
     const std::string dir = std::string(argv[1]) + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
     std::filesystem::create_directories(dir);
-    if (!write_rgba_png(dir + "/tobrelin.png", hosts::sdl::hand_icon(rows, size), size)) {
-      std::fprintf(stderr, "tobrelin_icon: cannot write %s/tobrelin.png\n", dir.c_str());
+    const std::vector<std::uint8_t> icon = hosts::sdl::hand_icon(rows, size);
+    if (const std::string reason = pc::write_true_colour_png(dir + "/tobrelin.png", size, size, 4, icon.data());
+        !reason.empty()) {
+      std::fprintf(stderr, "tobrelin_icon: cannot write %s\n", reason.c_str());
       return 1;
     }
   }

@@ -11,7 +11,6 @@
 // Exit status 0 when the check holds, 1 when it does not (with the first difference on
 // standard error), 2 for bad use.
 #include <X11/Xlib.h>
-#include <png.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -90,28 +89,6 @@ std::string read_xwd(const std::string& path, Dump& dump) {
   return {};
 }
 
-bool write_rgb_png(const std::string& path, const std::vector<Rgb8>& pixels, int w, int h) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(out);
-    return false;
-  }
-  png_init_io(png, out);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < h; ++y)
-    png_write_row(png, reinterpret_cast<png_const_bytep>(pixels.data() +
-                                                         static_cast<std::size_t>(y) * static_cast<std::size_t>(w)));
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(out) == 0;
-}
-
 bool load(const std::string& path, pc::Frame& frame) {
   const std::string reason = pc::read_png(path, frame);
   if (reason.empty()) return true;
@@ -170,7 +147,11 @@ int shot(char** a) {
     }
   }
   if (verdict.empty()) return 0;
-  write_rgb_png(a[6], actual, ww, wh);
+  static_assert(sizeof(Rgb8) == 3, "pixels are packed RGB");
+  if (const std::string reason =
+          pc::write_true_colour_png(a[6], ww, wh, 3, reinterpret_cast<const std::uint8_t*>(actual.data()));
+      !reason.empty())
+    std::fprintf(stderr, "window_check: %s\n", reason.c_str());
   std::fprintf(stderr, "window_check: first difference at %s (the window: %s)\n", verdict.c_str(), a[6]);
   return 1;
 }

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -28,9 +29,18 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 void on_png_warning(png_structp, png_const_charp) {}
 
+// The pixels of one PNG: 8 bits per channel, rows of `row_bytes` bytes one after the
+// other, with a palette for the palette type.
+struct Image {
+  int width, height, colour_type;
+  std::size_t row_bytes;
+  const std::uint8_t* rows;
+  const std::array<Rgb, 16>* palette;
+};
+
 // Writes the PNG stream; returns a reason on failure. Kept apart from anything with a
 // destructor, since libpng reports errors by longjmp.
-std::string encode(std::FILE* out, const Frame& frame) {
+std::string encode(std::FILE* out, const Image& image) {
   std::string reason;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &reason, on_png_error, on_png_warning);
   if (png == nullptr) return "out of memory";
@@ -40,18 +50,38 @@ std::string encode(std::FILE* out, const Frame& frame) {
     return reason.empty() ? "libpng failed" : reason;
   }
   png_init_io(png, out);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width), static_cast<png_uint_32>(frame.height), 8,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[16];
-  for (int i = 0; i < 16; ++i)
-    palette[i] = png_color{frame.palette[static_cast<std::size_t>(i)].r, frame.palette[static_cast<std::size_t>(i)].g,
-                           frame.palette[static_cast<std::size_t>(i)].b};
-  png_set_PLTE(png, info, palette, 16);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+               image.colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (image.palette != nullptr) {
+    png_color palette[16];
+    for (std::size_t i = 0; i < 16; ++i)
+      palette[i] = png_color{(*image.palette)[i].r, (*image.palette)[i].g, (*image.palette)[i].b};
+    png_set_PLTE(png, info, palette, 16);
+  }
   png_write_info(png, info);
-  for (int y = 0; y < frame.height; ++y)
-    png_write_row(png, frame.pixels.data() + static_cast<std::ptrdiff_t>(y) * frame.width);
+  for (int y = 0; y < image.height; ++y) png_write_row(png, image.rows + static_cast<std::size_t>(y) * image.row_bytes);
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
+  return {};
+}
+
+// Writes to a temporary name beside `path` and renames it, so that a failure leaves
+// nothing half-written.
+std::string write_file(const Image& image, const std::string& path) {
+  const std::string temporary = path + ".part";
+  std::string reason;
+  {
+    File out(std::fopen(temporary.c_str(), "wb"));
+    if (!out) return path + ": " + std::strerror(errno);
+    reason = encode(out.get(), image);
+    if (reason.empty() && std::fflush(out.get()) != 0) reason = std::strerror(errno);
+  }
+  if (reason.empty() && std::rename(temporary.c_str(), path.c_str()) != 0) reason = std::strerror(errno);
+  if (!reason.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return path + ": " + reason;
+  }
   return {};
 }
 
@@ -88,21 +118,20 @@ std::string decode(std::FILE* in, Frame& frame) {
 
 std::string write_png(const Frame& frame, const std::string& path) {
   if (frame.width <= 0 || frame.height <= 0) return "the screen has no picture";
-  const std::string temporary = path + ".part";
-  std::string reason;
-  {
-    File out(std::fopen(temporary.c_str(), "wb"));
-    if (!out) return path + ": " + std::strerror(errno);
-    reason = encode(out.get(), frame);
-    if (reason.empty() && std::fflush(out.get()) != 0) reason = std::strerror(errno);
-  }
-  if (reason.empty() && std::rename(temporary.c_str(), path.c_str()) != 0) reason = std::strerror(errno);
-  if (!reason.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return path + ": " + reason;
-  }
-  return {};
+  if (frame.pixels.size() != static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height))
+    return "the picture's pixels do not match its size";
+  return write_file(Image{frame.width, frame.height, PNG_COLOR_TYPE_PALETTE, static_cast<std::size_t>(frame.width),
+                          frame.pixels.data(), &frame.palette},
+                    path);
+}
+
+std::string write_true_colour_png(const std::string& path, int width, int height, int channels,
+                                  const std::uint8_t* bytes) {
+  if (width <= 0 || height <= 0) return "the picture is empty";
+  if (channels != 3 && channels != 4) return "a picture has 3 or 4 channels";
+  return write_file(Image{width, height, channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA,
+                          static_cast<std::size_t>(width) * static_cast<std::size_t>(channels), bytes, nullptr},
+                    path);
 }
 
 std::string read_png(const std::string& path, Frame& frame) {

@@ -2,6 +2,7 @@
 // and the palette says how it shows.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "pc/host.h"
@@ -12,6 +13,12 @@ namespace pc {
 // that a failure leaves nothing half-written. Returns an empty string on success, else
 // a one-line reason.
 std::string write_png(const Frame& frame, const std::string& path);
+
+// Writes a true-colour picture (RGB with 3 channels or RGBA with 4, 8 bits each, rows
+// of width * channels bytes) the same way. Returns an empty string on success, else a
+// one-line reason.
+std::string write_true_colour_png(const std::string& path, int width, int height, int channels,
+                                  const std::uint8_t* bytes);
 
 // Reads a palette PNG written by write_png (for tests and tools). Returns an empty
 // string on success, else a one-line reason.
