@@ -1,7 +1,6 @@
 // The headless host's script language, the machine settings of the command line, and
 // whole runs of the tobrelin command with a screenshot and a trace.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -32,15 +31,16 @@ std::uint16_t key_of(const ScriptItem& item) {
 
 TEST(Script, TypesCharactersAndNamedKeys) {
   const auto items = parse_ok("aQ\n<<<Enter><F1><Up>>5<Alt+x><Ctrl+Left>\r\n");
-  const std::vector<std::uint16_t> expected = {0x1E61, 0x1051, 0x333C, 0x1C0D, 0x3B00, 0x4800,
-                                               0x343E, 0x0635, 0x2D00, 0x7300};
+  const std::vector<std::uint16_t> expected = {0x1E61, 0x1051, 0x333C, 0x1C0D, 0x3B00,
+                                               0x4800, 0x343E, 0x0635, 0x2D00, 0x7300};
   ASSERT_EQ(items.size(), expected.size());
   for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(key_of(items[i]), expected[i]) << i;
 }
 
 TEST(Script, MouseShotsAndTypeahead) {
-  const auto items = parse_ok("<move -3 400><click middle><press left><release right><shot a b.png>"
-                              "<typeahead>ab<F2></typeahead><F11>");
+  const auto items = parse_ok(
+      "<move -3 400><click middle><press left><release right><shot a b.png>"
+      "<typeahead>ab<F2></typeahead><F11>");
   ASSERT_EQ(items.size(), 7U);
   const auto& move = std::get<hosts::MoveItem>(items[0]);
   EXPECT_EQ(move.x, -3);
@@ -99,12 +99,9 @@ TEST(CommandLine, MachineSettingsComeBeforeTheProgramsArguments) {
 
 TEST(CommandLine, BadSettingsAreNamed) {
   const std::pair<std::vector<const char*>, const char*> cases[] = {
-      {{"--adapter=hgc"}, "unknown adapter 'hgc'"},
-      {{"--text-mode=c132"}, "unknown text mode 'c132'"},
-      {{"--colour"}, "unknown machine setting --colour"},
-      {{"--headless=yes"}, "takes no value"},
-      {{"--input=a", "--input-file=b"}, "not both"},
-      {{"--trace"}, "--trace needs a path"},
+      {{"--adapter=hgc"}, "unknown adapter 'hgc'"},       {{"--text-mode=c132"}, "unknown text mode 'c132'"},
+      {{"--colour"}, "unknown machine setting --colour"}, {{"--headless=yes"}, "takes no value"},
+      {{"--input=a", "--input-file=b"}, "not both"},      {{"--trace"}, "--trace needs a path"},
   };
   for (const auto& [args, fault] : cases) {
     const auto r = parse(args);
@@ -122,8 +119,8 @@ struct Command {
 
 Command tobrelin(const std::string& args, const std::filesystem::path& dir, const std::string& input = "/dev/null") {
   const std::string out = (dir / "stdout.txt").string(), err = (dir / "stderr.txt").string();
-  const std::string cmd =
-      "cd '" + dir.string() + "' && '" + TOBRELIN_EXE + "' " + args + " >'" + out + "' 2>'" + err + "' <'" + input + "'";
+  const std::string cmd = "cd '" + dir.string() + "' && '" + TOBRELIN_EXE + "' " + args + " >'" + out + "' 2>'" + err +
+                          "' <'" + input + "'";
   const int raw = std::system(cmd.c_str());
   const auto slurp = [](const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -137,11 +134,9 @@ Command tobrelin(const std::string& args, const std::filesystem::path& dir, cons
 class CommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::path(::testing::TempDir()) /
-          ("tobrelin-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    dir = testing_support::fresh_temp_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
+  void TearDown() override { std::filesystem::remove_all(dir); }
   std::filesystem::path dir;
 };
 
@@ -170,9 +165,12 @@ TEST_F(CommandTest, FaultsGiveOneLineAndTheirStatus) {
       {"--frobnicate", 2, "tobrelin: unknown machine setting --frobnicate (see tobrelin --help)\n"},
       {"--headless '--input=<Nope>'", 2, "tobrelin: script line 1, column 1: unknown item <Nope>\n"},
       {"--headless --input=x", 3, "tobrelin: the input script ended while the program waited for input\n"},
-      {"--headless --input-file=missing.txt", 2, "tobrelin: cannot read input file missing.txt: No such file or directory\n"},
-      {"--headless '--input=<shot no/such/dir/x.png>'", 4, "tobrelin: cannot write screenshot no/such/dir/x.png: No such file or directory\n"},
-      {"--headless --trace=no/such/t.txt --input=x", 4, "tobrelin: cannot write trace no/such/t.txt: No such file or directory\n"},
+      {"--headless --input-file=missing.txt", 2,
+       "tobrelin: cannot read input file missing.txt: No such file or directory\n"},
+      {"--headless '--input=<shot no/such/dir/x.png>'", 4,
+       "tobrelin: cannot write screenshot no/such/dir/x.png: No such file or directory\n"},
+      {"--headless --trace=no/such/t.txt --input=x", 4,
+       "tobrelin: cannot write trace no/such/t.txt: No such file or directory\n"},
   };
   for (const auto& c : cases) {
     const auto r = tobrelin(c.args, dir);
@@ -185,8 +183,8 @@ TEST_F(CommandTest, FaultsGiveOneLineAndTheirStatus) {
 TEST_F(CommandTest, HelpListsTheSettings) {
   const auto r = tobrelin("--help", dir);
   EXPECT_EQ(r.status, 0);
-  for (const char* setting : {"--adapter=", "--no-mouse", "--text-mode=", "--headless", "--input=", "--input-file=",
-                              "--trace=", "--lock", "--fullscreen"})
+  for (const char* setting : {"--adapter=", "--no-mouse", "--text-mode=", "--headless",
+                              "--input=", "--input-file=", "--trace=", "--lock", "--fullscreen"})
     EXPECT_NE(r.out.find(setting), std::string::npos) << setting;
 }
 

@@ -9,6 +9,7 @@
 
 #include "hosts/sdl/pictures.h"
 #include "pc/screen/png.h"
+#include "tests/support.h"
 
 namespace {
 
@@ -54,9 +55,8 @@ TEST(PicturesFolder, VariableThenUserDirsThenPictures) {
 class SavePicture : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("sdl_pictures_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
+    dir_ = testing_support::fresh_temp_dir(std::string("sdl_pictures_") +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     picture_.width = 4;
     picture_.height = 3;
     picture_.pixels = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <variant>
 
 #include "hosts/headless/headless_host.h"
@@ -28,6 +29,15 @@ Run run(const std::string& script, const std::vector<std::string>& args, const p
   r.frame = machine.frame();
   r.screen = machine.console().lines();
   return r;
+}
+
+std::filesystem::path fresh_temp_dir(const std::string& name) {
+  std::string pattern = ::testing::TempDir() + "tobrelin-" + name + "-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) {
+    ADD_FAILURE() << "cannot make a temporary directory " << pattern;
+    return std::filesystem::temp_directory_path();
+  }
+  return pattern;
 }
 
 std::vector<std::string> lines_of(const std::string& text) {

@@ -315,9 +315,7 @@ pc::Settings machine(pc::Adapter adapter, pc::TextMode mode = pc::TextMode::c80)
 class TextOutput : public ::testing::TestWithParam<OutputCase> {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) / ("text_screens_" + GetParam().name);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = testing_support::fresh_temp_dir("text_screens_" + GetParam().name);
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
   }
