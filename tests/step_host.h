@@ -10,10 +10,12 @@
 #include <variant>
 #include <vector>
 
+#include "hosts/headless/headless_host.h"
 #include "hosts/headless/script.h"
 #include "hosts/options.h"
 #include "pc/machine.h"
 #include "run/run.h"
+#include "tests/support.h"
 
 namespace testing_support {
 
@@ -61,40 +63,16 @@ class StepHost : public pc::Host {
     Fn fn;
   };
   static void deliver(const hosts::ScriptItem& item, pc::Machine& m) {
-    if (const auto* key = std::get_if<hosts::KeyItem>(&item)) {
-      if (key->code) m.key(*key->code);
-    } else if (const auto* move = std::get_if<hosts::MoveItem>(&item)) {
-      m.mouse_move(move->x, move->y);
-    } else if (const auto* button = std::get_if<hosts::ButtonItem>(&item)) {
-      if (button->press) m.mouse_button(button->button, true);
-      if (button->release) m.mouse_button(button->button, false);
-    } else if (const auto* typeahead = std::get_if<hosts::TypeaheadItem>(&item)) {
-      for (const std::uint16_t code : typeahead->codes) m.key(code);
-    } else {
-      ADD_FAILURE() << "screenshots are not supported by StepHost";
-    }
+    if (std::holds_alternative<hosts::ShotItem>(item)) ADD_FAILURE() << "screenshots are not supported by StepHost";
+    hosts::deliver(item, m);
   }
   std::vector<Step> steps_;
   std::size_t next_ = 0;
 };
 
-struct StepRun {
-  int status = -1;
-  std::string out;
-  std::string trace;
-  pc::Frame frame;
-};
-
 // Runs the whole program on `host` with `args` after the program name.
-inline StepRun run_steps(StepHost& host, const pc::Settings& settings = {}, const std::vector<std::string>& args = {}) {
-  StepRun r;
-  pc::Machine machine(settings, host);
-  machine.set_stdout([&r](std::string_view bytes) { r.out.append(bytes); });
-  machine.set_trace([&r](std::string_view line) { r.trace.append(line); });
-  hosts::ProgramArgs program_args(args);
-  r.status = pc::run_program(machine, dos::main, program_args.argc(), program_args.argv());
-  r.frame = machine.frame();
-  return r;
+inline Run run_steps(StepHost& host, const pc::Settings& settings = {}, const std::vector<std::string>& args = {}) {
+  return run_on(host, args, settings);
 }
 
 }  // namespace testing_support

@@ -14,13 +14,17 @@
 namespace testing_support {
 
 Run run(const std::string& script, const std::vector<std::string>& args, const pc::Settings& settings) {
-  Run r;
   auto parsed = hosts::parse_script(script);
   if (const auto* fault = std::get_if<hosts::ScriptError>(&parsed)) {
     ADD_FAILURE() << fault->message;
-    return r;
+    return Run{};
   }
   hosts::HeadlessHost host(std::move(std::get<std::vector<hosts::ScriptItem>>(parsed)));
+  return run_on(host, args, settings);
+}
+
+Run run_on(pc::Host& host, const std::vector<std::string>& args, const pc::Settings& settings) {
+  Run r;
   pc::Machine machine(settings, host);
   machine.set_stdout([&r](std::string_view bytes) { r.out.append(bytes); });
   machine.set_trace([&r](std::string_view line) { r.trace.append(line); });

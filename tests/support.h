@@ -25,6 +25,9 @@ Run run(const std::string& script, const std::vector<std::string>& args = {}, co
 // The lines of `text` (split at '\n').
 std::vector<std::string> lines_of(const std::string& text);
 
+// Runs the program as `run` does, on any host.
+Run run_on(pc::Host& host, const std::vector<std::string>& args = {}, const pc::Settings& settings = {});
+
 // A new empty directory of its own under the test temporary folder, named after
 // `name` and unique, so that test runs at the same time never share one.
 std::filesystem::path fresh_temp_dir(const std::string& name);

@@ -15,6 +15,10 @@
 
 namespace hosts {
 
+// Hands one input item of a script to the machine: keys go into the keyboard buffer,
+// mouse items to the mouse driver. Screenshots are not input; they are the host's.
+void deliver(const ScriptItem& item, pc::Input& input);
+
 class HeadlessHost final : public pc::Host {
  public:
   explicit HeadlessHost(std::vector<ScriptItem> items) : items_(std::move(items)) {}
