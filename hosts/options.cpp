@@ -8,15 +8,25 @@ namespace hosts {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, pc::Adapter>, 11> kAdapters = {{
-    {"vga", pc::Adapter::vga}, {"ega", pc::Adapter::ega}, {"ega64", pc::Adapter::ega64},
-    {"cga", pc::Adapter::cga}, {"mcga", pc::Adapter::mcga}, {"att400", pc::Adapter::att400},
-    {"ibm8514", pc::Adapter::ibm8514}, {"egamono", pc::Adapter::egamono}, {"herc", pc::Adapter::herc},
-    {"pc3270", pc::Adapter::pc3270}, {"none", pc::Adapter::none},
+    {"vga", pc::Adapter::vga},
+    {"ega", pc::Adapter::ega},
+    {"ega64", pc::Adapter::ega64},
+    {"cga", pc::Adapter::cga},
+    {"mcga", pc::Adapter::mcga},
+    {"att400", pc::Adapter::att400},
+    {"ibm8514", pc::Adapter::ibm8514},
+    {"egamono", pc::Adapter::egamono},
+    {"herc", pc::Adapter::herc},
+    {"pc3270", pc::Adapter::pc3270},
+    {"none", pc::Adapter::none},
 }};
 
 constexpr std::array<std::pair<std::string_view, pc::TextMode>, 5> kTextModes = {{
-    {"c80", pc::TextMode::c80}, {"bw80", pc::TextMode::bw80}, {"bw40", pc::TextMode::bw40},
-    {"c40", pc::TextMode::c40}, {"mono", pc::TextMode::mono},
+    {"c80", pc::TextMode::c80},
+    {"bw80", pc::TextMode::bw80},
+    {"bw40", pc::TextMode::bw40},
+    {"c40", pc::TextMode::c40},
+    {"mono", pc::TextMode::mono},
 }};
 
 template <typename T, std::size_t N>
@@ -62,7 +72,9 @@ std::variant<Options, std::string> parse_options(int argc, const char* const* ar
       o.machine.mouse = false;
     } else if (name == "--adapter") {
       const auto a = look_up(kAdapters, value);
-      if (!a) return "unknown adapter '" + std::string(value) + "' (vga, ega, ega64, cga, mcga, att400, ibm8514, egamono, herc, pc3270, none)";
+      if (!a)
+        return "unknown adapter '" + std::string(value) +
+               "' (vga, ega, ega64, cga, mcga, att400, ibm8514, egamono, herc, pc3270, none)";
       o.machine.adapter = *a;
     } else if (name == "--text-mode") {
       const auto m = look_up(kTextModes, value);
@@ -93,20 +105,22 @@ std::string usage() {
          "The program option is the drawing program's own: CGAD, VGAD, EGAD, CGA, VGA, EGA or DOS\n"
          "chooses the display, and ? shows its help text (tobrelin '?').\n"
          "\n"
-         "Machine settings:\n"
-         "  --adapter=NAME     display adapter: vga (default), ega, ega64, cga, mcga, att400,\n"
-         "                     ibm8514, egamono, herc, pc3270, none\n"
+         "Machine settings, one per line (they come first; a lone -- ends them):\n"
+         "  --adapter=NAME     display adapter (default vga): vga ega ega64 cga mcga att400 ibm8514 egamono herc "
+         "pc3270 none\n"
          "  --no-mouse         the machine has no mouse driver\n"
-         "  --text-mode=MODE   text mode at start: c80 (default), bw80, bw40, c40, mono\n"
-         "  --fullscreen       start the window full screen (Alt+Enter toggles)\n"
-         "  --lock             child lock: full screen, keyboard and mouse kept in the window,\n"
-         "                     a new drawing starts when one ends; hold Ctrl+Alt+Q for two\n"
-         "                     seconds to leave\n"
+         "  --text-mode=MODE   text mode at start (default c80): c80 bw80 bw40 c40 mono\n"
+         "  --fullscreen       start the window full screen (Alt+Enter switches)\n"
+         "  --lock             child lock: full screen, keys and mouse kept, a new drawing after each; hold Ctrl+Alt+Q "
+         "two seconds to leave\n"
          "  --headless         no window; input from --input or --input-file\n"
-         "  --input=SCRIPT     the input script (keys as typed, <Enter>, <F1>, <move X Y>, ...)\n"
+         "  --input=SCRIPT     the input script: keys as typed, <Enter>, <F1>, <move X Y>, <click left>, <shot PATH>, "
+         "...\n"
          "  --input-file=PATH  the input script from a file (- for standard input)\n"
          "  --trace=PATH       write one line per graphics-library call to PATH\n"
          "  --help             this text\n"
+         "\n"
+         "In the window: Alt+Enter switches full screen, Ctrl+Alt+S saves the picture.\n"
          "\n"
          "Exit status: the program's own (0, or its error number), or 2 for a bad setting or\n"
          "script, 3 when the input script ran out, 4 when a file could not be written,\n"
