@@ -32,8 +32,8 @@ enum class TextMode : std::uint8_t { bw40 = 0, c40 = 1, bw80 = 2, c80 = 3, mono 
 
 struct Settings {
   Adapter adapter = Adapter::vga;
-  bool mouse = true;                  // a mouse driver is installed
-  TextMode text_mode = TextMode::c80; // the text mode the program starts in
+  bool mouse = true;                   // a mouse driver is installed
+  TextMode text_mode = TextMode::c80;  // the text mode the program starts in
 };
 
 // Exit statuses of the machine itself. The program ends with 0, 10, 11, 12 or the

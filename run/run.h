@@ -13,10 +13,10 @@ extern text_info textstuff;
 // program through exit (it does not return).
 int main(int argc, char* argv[]);
 
-int intro(void);          // the run-options screen
-void help(void);          // the help text; ends the program
-void error(int number);   // the error report; ends the program with `number`
-int returnmode(void);     // the 40-column notice
-int beg(void);            // the closing notice
+int intro(void);         // the run-options screen
+void help(void);         // the help text; ends the program
+void error(int number);  // the error report; ends the program with `number`
+int returnmode(void);    // the 40-column notice
+int beg(void);           // the closing notice
 
 }  // namespace dos

@@ -31,17 +31,17 @@ TEST_P(OptionTable, SetsKeyAndConsoleSwitch) {
   EXPECT_EQ(dos::directvideo, c.directvideo);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Words, OptionTable,
-    ::testing::Values(OptionCase{"none", {}, 0, 1}, OptionCase{"cgad", {"cgad"}, 30, 1},
-                      OptionCase{"Cgad", {"Cgad"}, 30, 1}, OptionCase{"CGAD", {"CGAD"}, 30, 1},
-                      OptionCase{"VGAD", {"VGAD"}, 50, 1}, OptionCase{"egad", {"egad"}, 80, 1},
-                      OptionCase{"cga", {"cga"}, 130, 0}, OptionCase{"VGA", {"VGA"}, 150, 0},
-                      OptionCase{"EGA", {"EGA"}, 180, 0}, OptionCase{"dos", {"dos"}, 120, 0},
-                      OptionCase{"CGADX", {"CGADX"}, 0, 1}, OptionCase{"CG", {"CG"}, 0, 1},
-                      OptionCase{"CGA1", {"CGA1"}, 0, 1}, OptionCase{"EGA_then_VGA", {"EGA", "VGA"}, 180, 0},
-                      OptionCase{"question_mark_later", {"x?"}, 0, 1}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Words, OptionTable,
+                         ::testing::Values(OptionCase{"none", {}, 0, 1}, OptionCase{"cgad", {"cgad"}, 30, 1},
+                                           OptionCase{"Cgad", {"Cgad"}, 30, 1}, OptionCase{"CGAD", {"CGAD"}, 30, 1},
+                                           OptionCase{"VGAD", {"VGAD"}, 50, 1}, OptionCase{"egad", {"egad"}, 80, 1},
+                                           OptionCase{"cga", {"cga"}, 130, 0}, OptionCase{"VGA", {"VGA"}, 150, 0},
+                                           OptionCase{"EGA", {"EGA"}, 180, 0}, OptionCase{"dos", {"dos"}, 120, 0},
+                                           OptionCase{"CGADX", {"CGADX"}, 0, 1}, OptionCase{"CG", {"CG"}, 0, 1},
+                                           OptionCase{"CGA1", {"CGA1"}, 0, 1},
+                                           OptionCase{"EGA_then_VGA", {"EGA", "VGA"}, 180, 0},
+                                           OptionCase{"question_mark_later", {"x?"}, 0, 1}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(HelpOption, QuestionMarkFirstEndsBeforeGraphicsWithStatusZero) {
   for (const std::string arg : {"?", "?x", "?CGA"}) {

@@ -32,7 +32,8 @@ class Parser {
       if (c != '<') {
         advance(1);
         const auto code = pc::bios_char(static_cast<unsigned char>(c));
-        if (!code) return fault(start, "no key types the character code " + std::to_string(static_cast<unsigned char>(c)));
+        if (!code)
+          return fault(start, "no key types the character code " + std::to_string(static_cast<unsigned char>(c)));
         add_key(code, items, typeahead);
         continue;
       }
@@ -70,10 +71,14 @@ class Parser {
       if (word == "press" || word == "release" || word == "click") {
         if (typeahead != nullptr) return fault(start, "mouse items cannot be typed ahead");
         pc::MouseButton b;
-        if (rest == "left") b = pc::MouseButton::left;
-        else if (rest == "right") b = pc::MouseButton::right;
-        else if (rest == "middle") b = pc::MouseButton::middle;
-        else return fault(start, "<" + std::string(word) + " B> needs left, right or middle");
+        if (rest == "left")
+          b = pc::MouseButton::left;
+        else if (rest == "right")
+          b = pc::MouseButton::right;
+        else if (rest == "middle")
+          b = pc::MouseButton::middle;
+        else
+          return fault(start, "<" + std::string(word) + " B> needs left, right or middle");
         items.emplace_back(ButtonItem{b, word != "release", word != "press"});
         continue;
       }
@@ -92,10 +97,14 @@ class Parser {
   static std::optional<std::optional<std::uint16_t>> named_key(std::string_view name) {
     pc::Modifiers mods;
     for (;;) {
-      if (name.starts_with("Ctrl+")) mods.ctrl = true, name.remove_prefix(5);
-      else if (name.starts_with("Alt+")) mods.alt = true, name.remove_prefix(4);
-      else if (name.starts_with("Shift+")) mods.shift = true, name.remove_prefix(6);
-      else break;
+      if (name.starts_with("Ctrl+"))
+        mods.ctrl = true, name.remove_prefix(5);
+      else if (name.starts_with("Alt+"))
+        mods.alt = true, name.remove_prefix(4);
+      else if (name.starts_with("Shift+"))
+        mods.shift = true, name.remove_prefix(6);
+      else
+        break;
     }
     if (const auto k = pc::key_named(name)) return std::optional<std::optional<std::uint16_t>>(pc::bios_key(*k, mods));
     if (name.size() == 1 && (mods.ctrl || mods.alt || mods.shift)) {

@@ -7,16 +7,26 @@
 namespace pc {
 namespace {
 
-int columns_of(TextMode mode) {
-  return (mode == TextMode::bw40 || mode == TextMode::c40) ? 40 : 80;
-}
+int columns_of(TextMode mode) { return (mode == TextMode::bw40 || mode == TextMode::c40) ? 40 : 80; }
 
 // The 16 colours of the text attributes, as the adapters of the time show them.
 constexpr std::array<Rgb, 16> kTextPalette = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
 }};
 
 }  // namespace
@@ -50,10 +60,13 @@ void Console::write(std::string_view bytes) {
     switch (ch) {
       case '\n': new_line(); break;
       case '\r': cursor_x_ = 0; break;
-      case '\b': if (cursor_x_ > 0) --cursor_x_; break;
+      case '\b':
+        if (cursor_x_ > 0) --cursor_x_;
+        break;
       case '\a': break;
       case '\t':
-        do put(' '); while (cursor_x_ % 8 != 0);
+        do put(' ');
+        while (cursor_x_ % 8 != 0);
         break;
       default: put(ch); break;
     }
@@ -90,8 +103,8 @@ Frame Console::frame() const {
       const std::uint8_t bg = (cell.attribute >> 4) & 0x07;
       for (int row = 0; row < kGlyphHeight; ++row) {
         const std::uint8_t bits = console_font[cell.ch][row];
-        std::uint8_t* out = &f.pixels[static_cast<std::size_t>(
-            (line * kGlyphHeight + row) * f.width + column * kGlyphWidth)];
+        std::uint8_t* out =
+            &f.pixels[static_cast<std::size_t>((line * kGlyphHeight + row) * f.width + column * kGlyphWidth)];
         for (int bit = 0; bit < kGlyphWidth; ++bit) out[bit] = (bits & (0x80 >> bit)) ? fg : bg;
       }
     }

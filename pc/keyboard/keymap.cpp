@@ -23,23 +23,40 @@ constexpr std::array<std::uint8_t, 95> kPrintableScan = {
     0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x29,        // x y z { | } ~
 };
 
-constexpr std::uint16_t word(int scan, int ch) {
-  return static_cast<std::uint16_t>((scan << 8) | ch);
-}
+constexpr std::uint16_t word(int scan, int ch) { return static_cast<std::uint16_t>((scan << 8) | ch); }
 
 struct Named {
   std::string_view name;
   Key key;
 };
 constexpr std::array<Named, 27> kNames = {{
-    {"Enter", Key::enter}, {"Esc", Key::escape}, {"Space", Key::space},
-    {"Tab", Key::tab}, {"Backspace", Key::backspace}, {"Up", Key::up},
-    {"Down", Key::down}, {"Left", Key::left}, {"Right", Key::right},
-    {"Home", Key::home}, {"End", Key::end}, {"PageUp", Key::page_up},
-    {"PageDown", Key::page_down}, {"Insert", Key::insert}, {"Delete", Key::del},
-    {"F1", Key::f1}, {"F2", Key::f2}, {"F3", Key::f3}, {"F4", Key::f4},
-    {"F5", Key::f5}, {"F6", Key::f6}, {"F7", Key::f7}, {"F8", Key::f8},
-    {"F9", Key::f9}, {"F10", Key::f10}, {"F11", Key::f11}, {"F12", Key::f12},
+    {"Enter", Key::enter},
+    {"Esc", Key::escape},
+    {"Space", Key::space},
+    {"Tab", Key::tab},
+    {"Backspace", Key::backspace},
+    {"Up", Key::up},
+    {"Down", Key::down},
+    {"Left", Key::left},
+    {"Right", Key::right},
+    {"Home", Key::home},
+    {"End", Key::end},
+    {"PageUp", Key::page_up},
+    {"PageDown", Key::page_down},
+    {"Insert", Key::insert},
+    {"Delete", Key::del},
+    {"F1", Key::f1},
+    {"F2", Key::f2},
+    {"F3", Key::f3},
+    {"F4", Key::f4},
+    {"F5", Key::f5},
+    {"F6", Key::f6},
+    {"F7", Key::f7},
+    {"F8", Key::f8},
+    {"F9", Key::f9},
+    {"F10", Key::f10},
+    {"F11", Key::f11},
+    {"F12", Key::f12},
 }};
 
 }  // namespace

@@ -11,10 +11,33 @@ namespace pc {
 
 // Keys that are not typed as a character.
 enum class Key {
-  enter, escape, space, tab, backspace,
-  up, down, left, right,
-  home, end, page_up, page_down, insert, del,
-  f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
+  enter,
+  escape,
+  space,
+  tab,
+  backspace,
+  up,
+  down,
+  left,
+  right,
+  home,
+  end,
+  page_up,
+  page_down,
+  insert,
+  del,
+  f1,
+  f2,
+  f3,
+  f4,
+  f5,
+  f6,
+  f7,
+  f8,
+  f9,
+  f10,
+  f11,
+  f12,
 };
 
 struct Modifiers {
