@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
     std::fputs(hosts::usage().c_str(), stdout);
     return 0;
   }
+  if (options.version) {
+    std::printf("tobrelin %s\n", TOBRELIN_VERSION);
+    return 0;
+  }
   if (options.headless) return hosts::run_headless(options);
 #ifdef TOBRELIN_HAVE_SDL
   return hosts::run_window(options);
