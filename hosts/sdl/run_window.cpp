@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/files/trace_file.h"
 #include "hosts/sdl/keys.h"
 #include "hosts/sdl/pictures.h"
 #include "hosts/sdl/view.h"
@@ -43,12 +44,6 @@ struct SurfaceFree {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-struct FileClose {
-  void operator()(std::FILE* f) const {
-    if (f != nullptr) std::fclose(f);
-  }
-};
 
 // Milliseconds to wait for `when` to come, rounded up so the wait does not end early.
 int ms_until(Clock::time_point when, Clock::time_point now) {
@@ -140,7 +135,7 @@ class WindowHost final : public pc::Host {
   // Input-to-screen latency, written when TOBRELIN_LATENCY_LOG names a file: for each
   // input that changed the screen, microseconds from its arrival to the end of the
   // presentation that first showed it.
-  std::unique_ptr<std::FILE, FileClose> latency_log_;
+  File latency_log_;
   std::vector<Clock::time_point> unshown_arrivals_;
   std::uint64_t version_at_delivery_ = 0;
 };
@@ -522,15 +517,6 @@ int run_window(const Options& options) {
     std::fprintf(stderr, "tobrelin: --input and --input-file need --headless\n");
     return pc::status::bad_usage;
   }
-  std::unique_ptr<std::FILE, sdl::FileClose> trace;
-  if (!options.trace_path.empty()) {
-    trace.reset(std::fopen(options.trace_path.c_str(), "w"));
-    if (!trace) {
-      std::fprintf(stderr, "tobrelin: cannot write trace %s: %s\n", options.trace_path.c_str(), std::strerror(errno));
-      return pc::status::host_failure;
-    }
-  }
-
   // A drawing program left open should not keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (options.lock) {
@@ -569,14 +555,20 @@ int run_window(const Options& options) {
   }
   SDL_StartTextInput();
 
+  // The trace is opened only now that the window is up: a run that cannot start
+  // leaves the file as it was.
+  TraceFile trace(options.trace_path);
+  if (const std::string fault = trace.open(); !fault.empty()) {
+    std::fprintf(stderr, "tobrelin: %s\n", fault.c_str());
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return pc::status::host_failure;
+  }
   int status = 0;
   for (;;) {
     host.start_run();
     pc::Machine machine(options.machine, host);
-    if (trace) {
-      std::FILE* f = trace.get();
-      machine.set_trace([f](std::string_view line) { std::fwrite(line.data(), 1, line.size(), f); });
-    }
+    trace.attach(machine);
     ProgramArgs args(options.program_args);
     status = pc::run_program(machine, dos::main, args.argc(), args.argv());
     // In the child lock a drawing that ends starts again at once. A run that failed or
@@ -586,8 +578,8 @@ int run_window(const Options& options) {
   }
   SDL_DestroyWindow(window);
   SDL_Quit();
-  if (trace && std::fflush(trace.get()) != 0) {
-    std::fprintf(stderr, "tobrelin: cannot write trace %s: %s\n", options.trace_path.c_str(), std::strerror(errno));
+  if (const std::string fault = trace.finish(); !fault.empty()) {
+    std::fprintf(stderr, "tobrelin: %s\n", fault.c_str());
     return pc::status::host_failure;
   }
   return status;
