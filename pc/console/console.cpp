@@ -2,32 +2,13 @@
 
 #include <algorithm>
 
+#include "pc/colours.h"
 #include "pc/console/font.h"
 
 namespace pc {
 namespace {
 
 int columns_of(TextMode mode) { return (mode == TextMode::bw40 || mode == TextMode::c40) ? 40 : 80; }
-
-// The 16 colours of the text attributes, as the adapters of the time show them.
-constexpr std::array<Rgb, 16> kTextPalette = {{
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0x55, 0x55, 0xFF},
-    {0x55, 0xFF, 0x55},
-    {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55},
-    {0xFF, 0x55, 0xFF},
-    {0xFF, 0xFF, 0x55},
-    {0xFF, 0xFF, 0xFF},
-}};
 
 }  // namespace
 
@@ -94,7 +75,7 @@ Frame Console::frame() const {
   f.text = true;
   f.width = columns_ * kGlyphWidth;
   f.height = kLines * kGlyphHeight;
-  f.palette = kTextPalette;
+  f.palette = kStandardColours;
   f.pixels.assign(static_cast<std::size_t>(f.width * f.height), 0);
   for (int line = 0; line < kLines; ++line) {
     for (int column = 0; column < columns_; ++column) {

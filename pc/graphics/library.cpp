@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "pc/colours.h"
 #include "pc/console/console.h"
 #include "pc/graphics/driver_file.h"
 #include "pc/graphics/graphics.h"
@@ -66,8 +67,8 @@ Frame Graphics::frame() const {
   f.height = canvas_.height();
   f.pixels = canvas_.pixels();
   for (std::size_t i = 0; i < f.palette.size(); ++i)
-    f.palette[i] = gfx::kStandardColours[shape_ != nullptr ? shape_->shows[i] : i];
-  f.palette[0] = gfx::kStandardColours[static_cast<std::size_t>(background_)];
+    f.palette[i] = kStandardColours[shape_ != nullptr ? shape_->shows[i] : i];
+  f.palette[0] = kStandardColours[static_cast<std::size_t>(background_)];
   f.text = false;
   return f;
 }
