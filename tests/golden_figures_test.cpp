@@ -161,7 +161,7 @@ Lines figure_trace(const GoldenCase& c) {
 }
 
 std::filesystem::path golden_path(const GoldenCase& c) {
-  return std::filesystem::path(TOBRELIN_GOLDEN_DIR) / "figures" / (c.name() + ".trace");
+  return std::filesystem::path(TOBRELIN_SOURCE_DIR) / "tests" / "golden" / "figures" / (c.name() + ".trace");
 }
 
 Lines read_lines(const std::filesystem::path& path, bool& found) {
