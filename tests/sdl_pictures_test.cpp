@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/files/png.h"
 #include "hosts/sdl/pictures.h"
-#include "pc/screen/png.h"
 #include "tests/support.h"
 
 namespace {
@@ -90,7 +90,7 @@ TEST_F(SavePicture, CreatesTheFolderAndNeverOverwrites) {
   for (const std::string& path : {first.path, second.path}) {
     int w = 0, h = 0;
     std::vector<std::uint8_t> back;
-    ASSERT_EQ(pc::read_rgb_png(path, w, h, back), "");
+    ASSERT_EQ(hosts::read_rgb_png(path, w, h, back), "");
     EXPECT_EQ(w, 4);
     EXPECT_EQ(h, 3);
     EXPECT_EQ(back, picture_.rgb);

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "pc/screen/png.h"
+#include "hosts/files/png.h"
 
 namespace hosts::sdl {
 namespace fs = std::filesystem;
@@ -82,7 +82,7 @@ SaveResult save_picture(const RgbPicture& picture, const std::string& folder, co
   const std::string base = folder + "/tobrelin-" + stamp;
   std::string path = base + ".png";
   for (int n = 2; fs::exists(fs::symlink_status(path, ec)); ++n) path = base + "-" + std::to_string(n) + ".png";
-  const std::string reason = pc::write_true_colour_png(path, picture.width, picture.height, 3, picture.rgb.data());
+  const std::string reason = hosts::write_true_colour_png(path, picture.width, picture.height, 3, picture.rgb.data());
   if (!reason.empty()) {
     result.reason = reason;
     return result;

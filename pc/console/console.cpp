@@ -2,32 +2,13 @@
 
 #include <algorithm>
 
+#include "pc/colours.h"
 #include "pc/console/font.h"
 
 namespace pc {
 namespace {
 
 int columns_of(TextMode mode) { return (mode == TextMode::bw40 || mode == TextMode::c40) ? 40 : 80; }
-
-// The 16 colours of the text attributes, as the adapters of the time show them.
-constexpr std::array<Rgb, 16> kTextPalette = {{
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0x55, 0x55, 0xFF},
-    {0x55, 0xFF, 0x55},
-    {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55},
-    {0xFF, 0x55, 0xFF},
-    {0xFF, 0xFF, 0x55},
-    {0xFF, 0xFF, 0xFF},
-}};
 
 }  // namespace
 
@@ -140,6 +121,6 @@ const std::vector<std::uint8_t>& Console::picture() {
   return picture_;
 }
 
-const std::array<Rgb, 16>& Console::palette() { return kTextPalette; }
+const std::array<Rgb, 16>& Console::palette() { return kStandardColours; }
 
 }  // namespace pc

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "pc/colours.h"
 #include "pc/console/console.h"
 #include "pc/graphics/driver_file.h"
 #include "pc/graphics/graphics.h"
@@ -72,8 +73,8 @@ Frame Graphics::frame() const {
 
 std::array<Rgb, 16> Graphics::palette() const {
   std::array<Rgb, 16> p{};
-  for (std::size_t i = 0; i < p.size(); ++i) p[i] = gfx::kStandardColours[shape_ != nullptr ? shape_->shows[i] : i];
-  p[0] = gfx::kStandardColours[static_cast<std::size_t>(background_)];
+  for (std::size_t i = 0; i < p.size(); ++i) p[i] = kStandardColours[shape_ != nullptr ? shape_->shows[i] : i];
+  p[0] = kStandardColours[static_cast<std::size_t>(background_)];
   return p;
 }
 

@@ -8,12 +8,11 @@
 
 #include "pc/host.h"
 
-namespace pc {
+namespace hosts {
 
-// Writes `frame` to `path`, first to a temporary name beside it and then renamed, so
-// that a failure leaves nothing half-written. Returns an empty string on success, else
-// a one-line reason.
-std::string write_png(const Frame& frame, const std::string& path);
+// Writes `frame` to `path` as output_file.h writes files: a failure leaves any older
+// file as it was. Returns an empty string on success, else "PATH: reason".
+std::string write_png(const pc::Frame& frame, const std::string& path);
 
 // Writes a true-colour picture (RGB with 3 channels or RGBA with 4, 8 bits each, rows
 // of width * channels bytes) the same way. Returns an empty string on success, else a
@@ -23,10 +22,10 @@ std::string write_true_colour_png(const std::string& path, int width, int height
 
 // Reads a palette PNG written by write_png (for tests and tools). Returns an empty
 // string on success, else a one-line reason.
-std::string read_png(const std::string& path, Frame& frame);
+std::string read_png(const std::string& path, pc::Frame& frame);
 
 // Reads any PNG as 8-bit red, green, blue bytes, row by row (for tests and tools).
 // Returns an empty string on success, else a one-line reason.
 std::string read_rgb_png(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgb);
 
-}  // namespace pc
+}  // namespace hosts
