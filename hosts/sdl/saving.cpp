@@ -17,8 +17,10 @@ std::optional<SaveNotice> PictureSaver::save(const pc::Frame& shown, const Rect&
   const auto now = Clock::now();
   if (last_save_ && now - *last_save_ < kSaveGap) return std::nullopt;
   last_save_ = now;
-  const pc::Frame scaled = picture.w >= kSmallestSave ? scale_frame(shown, picture.w, picture.h)
-                                                      : scale_frame(shown, kSmallestSave, kSmallestSave * 3 / 4);
+  RgbPicture scaled;
+  scaled.width = picture.w >= kSmallestSave ? picture.w : kSmallestSave;
+  scaled.height = picture.w >= kSmallestSave ? picture.h : kSmallestSave * 3 / 4;
+  scaled.rgb = scale_to_rgb(shown, scaled.width, scaled.height);
   const std::time_t t = std::time(nullptr);
   std::tm local{};
   localtime_r(&t, &local);

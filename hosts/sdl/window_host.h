@@ -39,8 +39,8 @@ class WindowHost final : public pc::Host {
   void deliver_key(std::uint16_t code, pc::Input& input, Uint32 timestamp);
   void flush_motion(pc::Input& input);
   void delivered(Uint32 timestamp);
-  void present(const pc::Input& input);
-  void save(const pc::Input& input);
+  void present(pc::Input& input);
+  void save(pc::Input& input);
   void update_cursor(int x, int y);
   void run_timers(Clock::time_point now);
   [[noreturn]] void leave();
