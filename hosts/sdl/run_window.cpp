@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "hosts/sdl/window.h"
 #include "hosts/sdl/window_host.h"
@@ -27,14 +28,6 @@ int run_window(const Options& options) {
     std::fprintf(stderr, "tobrelin: --input and --input-file need --headless\n");
     return pc::status::bad_usage;
   }
-  std::unique_ptr<std::FILE, FileClose> trace;
-  if (!options.trace_path.empty()) {
-    trace.reset(std::fopen(options.trace_path.c_str(), "w"));
-    if (!trace) {
-      std::fprintf(stderr, "tobrelin: cannot write trace %s: %s\n", options.trace_path.c_str(), std::strerror(errno));
-      return pc::status::host_failure;
-    }
-  }
 
   // A drawing program left open should not keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -47,14 +40,24 @@ int run_window(const Options& options) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "tobrelin: cannot open a window (%s); run tobrelin --headless to run without one\n",
-                 SDL_GetError());
+  if (std::string why; !sdl::start_video(why)) {
+    std::fprintf(stderr, "tobrelin: cannot open a window: %s; run tobrelin --headless to run without one\n",
+                 why.c_str());
+    SDL_Quit();
     return pc::status::no_display;
+  }
+  std::unique_ptr<std::FILE, FileClose> trace;
+  if (!options.trace_path.empty()) {
+    trace.reset(std::fopen(options.trace_path.c_str(), "w"));
+    if (!trace) {
+      std::fprintf(stderr, "tobrelin: cannot write trace %s: %s\n", options.trace_path.c_str(), std::strerror(errno));
+      SDL_Quit();
+      return pc::status::host_failure;
+    }
   }
   SDL_Window* window = sdl::open_window();
   if (window == nullptr) {
-    std::fprintf(stderr, "tobrelin: cannot open a window (%s); run tobrelin --headless to run without one\n",
+    std::fprintf(stderr, "tobrelin: cannot open a window: %s; run tobrelin --headless to run without one\n",
                  SDL_GetError());
     SDL_Quit();
     return pc::status::no_display;

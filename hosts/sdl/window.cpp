@@ -1,7 +1,11 @@
 #include "hosts/sdl/window.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "hosts/sdl/icon.h"
@@ -31,7 +35,59 @@ SDL_Point first_window_size() {
   return size;
 }
 
+// Drivers that open no window anyone can see.
+bool invisible(const char* driver) {
+  return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+         std::strcmp(driver, "evdev") == 0;
+}
+
+// True when the environment names a display for `driver` ("x11" or "wayland").
+bool display_named(const std::string& driver) {
+  const auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && v[0] != '\0';
+  };
+  if (driver == "x11") return set("DISPLAY");
+  if (set("WAYLAND_DISPLAY")) return true;
+  // Wayland's own default: the socket wayland-0 in the runtime folder.
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code ec;
+  return runtime != nullptr && runtime[0] == '/' && std::filesystem::exists(std::string(runtime) + "/wayland-0", ec);
+}
+
 }  // namespace
+
+bool start_video(std::string& why) {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  bool started = false;
+  if (asked != nullptr && asked[0] != '\0') {
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!started) why = SDL_GetError();
+  } else {
+    // Left to itself SDL falls back to a driver that draws nowhere, and the program
+    // would run unseen, waiting for keys no one can give it.
+    // Each is tried only when the environment names its display, so that a missing
+    // one is not reported by the display library itself.
+    why = "no X11 or Wayland display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    for (const char* driver : {"x11", "wayland"}) {
+      if (!display_named(driver)) continue;
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        started = true;
+        break;
+      }
+      const char* named = std::getenv(std::string(driver) == "x11" ? "DISPLAY" : "WAYLAND_DISPLAY");
+      why = std::string(driver) + " display " + (named != nullptr && named[0] != '\0' ? named : "wayland-0") +
+            " does not answer";
+    }
+  }
+  if (started && invisible(SDL_GetCurrentVideoDriver())) {
+    why = std::string("SDL's video driver ") + SDL_GetCurrentVideoDriver() + " shows nothing";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    started = false;
+  }
+  return started;
+}
 
 SDL_Window* open_window() {
   const SDL_Point size = first_window_size();

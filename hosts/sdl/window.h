@@ -4,9 +4,16 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace hosts::sdl {
 
 constexpr const char* kTitle = "Tobrelin";
+
+// Starts SDL's video on a display a person can see: the driver SDL_VIDEODRIVER names,
+// else X11 or Wayland. SDL's drivers that show nothing (offscreen, dummy) do not count.
+// False, with the reason in `why`, when there is no such display.
+bool start_video(std::string& why);
 
 // A hidden window of the first size (the largest multiple of 320 by 240, at least 640
 // by 480, that leaves a margin of the desktop free), or nullptr with SDL's error set.
