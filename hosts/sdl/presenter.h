@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hosts/sdl/clock.h"
+#include "hosts/sdl/notices.h"
 #include "hosts/sdl/view.h"
 #include "pc/host.h"
 
@@ -26,8 +27,15 @@ class Presenter {
   // A fresh machine starts: its first screen is shown whatever the last one was.
   void forget_shown() { shown_version_ = 0; }
 
-  // True when the screen at `version` is not what the window shows.
-  [[nodiscard]] bool stale(std::uint64_t version) const { return version != shown_version_ || full_redraw_; }
+  // The notice over the picture (nullptr for none); a new one, or one drawn anew, is
+  // shown at the next presentation. The notice is mixed into the window's pixels only,
+  // never into the frame.
+  void set_notice(const NoticeImage* notice);
+
+  // True when the window does not show the screen at `version` and the notice as they are.
+  [[nodiscard]] bool stale(std::uint64_t version) const {
+    return version != shown_version_ || full_redraw_ || notice_dirty_;
+  }
   // The earliest time the next presentation may happen.
   [[nodiscard]] Clock::time_point next_slot() const { return next_present_; }
 
@@ -44,7 +52,8 @@ class Presenter {
   };
 
   void resize_picture(int window_w, int window_h);
-  void draw_rows(SDL_Surface* surface, int first, int last, bool full);
+  SDL_Rect draw_rows(SDL_Surface* surface, int first, int last, bool full);
+  SDL_Rect draw_notice(SDL_Surface* surface, const Rect& area);
 
   SDL_Window* window_;
   std::uint64_t shown_version_ = 0;
@@ -56,6 +65,12 @@ class Presenter {
   std::vector<std::uint32_t> pixels_;  // the picture as the window shows it
   std::unique_ptr<SDL_Surface, SurfaceFree> pixels_surface_;
   std::array<std::uint32_t, 16> colours_{};
+  // The notice: as set, and where it was last drawn (picture coordinates).
+  const NoticeImage* notice_ = nullptr;
+  std::uint64_t notice_serial_ = 0;
+  bool notice_dirty_ = false;
+  Rect notice_drawn_;
+  std::vector<std::uint32_t> mixed_;  // picture and notice mixed, for the area redrawn
   // At most one presentation per display refresh: time is cut into refresh periods
   // from `refresh_start_` on, and a period holds one presentation at most. An input
   // that comes when its period has had one waits only for the next period to begin.

@@ -89,37 +89,61 @@ bool start_video(std::string& why) {
   return started;
 }
 
-SDL_Window* open_window() {
+SDL_Window* open_window(bool fullscreen) {
   const SDL_Point size = first_window_size();
-  SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  constexpr Uint32 kFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+  SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, kFlags);
   if (window == nullptr) return nullptr;
+  if (fullscreen) {
+    // Opened full screen from the start, so that no framed window shows first: with a
+    // window manager it is asked to, else the window covers the display itself. The
+    // first window, never shown, tells which.
+    const bool window_manager = has_window_manager(window);
+    SDL_Rect bounds{0, 0, size.x, size.y};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds);
+    SDL_DestroyWindow(window);
+    window = SDL_CreateWindow(kTitle, bounds.x, bounds.y, bounds.w, bounds.h,
+                              kFlags | (window_manager ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_BORDERLESS));
+    if (window == nullptr) return nullptr;
+  }
   SDL_SetWindowMinimumSize(window, 320, 240);
   if (const Surface icon = window_icon()) SDL_SetWindowIcon(window, icon.get());
   return window;
 }
 
-FullScreen::FullScreen(SDL_Window* window) : window_(window), window_manager_(has_window_manager(window)) {}
+FullScreen::FullScreen(SDL_Window* window, bool on)
+    : window_(window), window_manager_(has_window_manager(window)), on_(on) {
+  // Out of full screen the window takes its first size, centred on the display.
+  const SDL_Point size = first_window_size();
+  SDL_Rect bounds{0, 0, size.x, size.y};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds);
+  windowed_ = SDL_Rect{bounds.x + (bounds.w - size.x) / 2, bounds.y + (bounds.h - size.y) / 2, size.x, size.y};
+}
 
 void FullScreen::set(bool on) {
   if (on == on_) return;
   on_ = on;
-  if (window_manager_) {
-    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    return;
-  }
-  // No window manager to do it: a borderless window over the whole display.
   if (on) {
     SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
     SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  }
+  if (window_manager_) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  } else if (on) {
+    // No window manager to do it: a borderless window over the whole display.
     SDL_Rect bounds{0, 0, 0, 0};
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return;
     SDL_SetWindowBordered(window_, SDL_FALSE);
     SDL_SetWindowPosition(window_, bounds.x, bounds.y);
     SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    return;
   } else {
     SDL_SetWindowBordered(window_, SDL_TRUE);
+  }
+  if (!on) {
     SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
     SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
   }
