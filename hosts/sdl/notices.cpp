@@ -44,7 +44,8 @@ std::vector<std::string> wrap_notice(std::string_view text, int columns, int max
 
 NoticeImage draw_notice(std::string_view text, int picture_w, int picture_h, std::optional<double> progress) {
   NoticeImage out;
-  const int s = std::max(1, std::min(picture_w / 640, picture_h / 480));  // pixels per font pixel
+  // Pixels per font pixel: the letters grow with the picture, rounded to whole pixels.
+  const int s = std::max(1, std::min((picture_w + 320) / 640, (picture_h + 240) / 480));
   const int gw = pc::kGlyphWidth * s, gh = pc::kGlyphHeight * s;
   const int pad = 6 * s, margin = 8 * s, border = s;
   const int columns = std::min(kMaxColumns, (picture_w - 2 * margin - 2 * pad) / gw);

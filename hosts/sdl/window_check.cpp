@@ -29,8 +29,8 @@
 #include "hosts/options.h"
 #include "hosts/sdl/view.h"
 #include "pc/machine.h"
-#include "run/run.h"
 #include "pc/screen/png.h"
+#include "run/run.h"
 
 namespace {
 
