@@ -9,18 +9,10 @@
 #include <vector>
 
 #include "display/display.h"
+#include "hosts/files/png.h"
 #include "hosts/sdl/icon.h"
 #include "pc/machine.h"
-#include "pc/screen/png.h"
-
-namespace {
-
-class NoInput final : public pc::Host {
- public:
-  void wait(pc::Input&) override { throw pc::HostStop{pc::status::input_ended, "no input"}; }
-};
-
-}  // namespace
+#include "pc/null_host.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -28,7 +20,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   // The pattern is the program's; a machine is current while it is drawn, as in a run.
-  NoInput host;
+  pc::NullHost host("drawing the icon waited for input");
   pc::Machine machine(pc::Settings{}, host);
   dos::handtype = 2;  // background cells hold 0, so the hand cells are those of the colour
   dos::drhand(15);
@@ -41,7 +33,7 @@ int main(int argc, char** argv) {
     const std::string dir = std::string(argv[1]) + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
     std::filesystem::create_directories(dir);
     const std::vector<std::uint8_t> icon = hosts::sdl::hand_icon(rows, size);
-    if (const std::string reason = pc::write_true_colour_png(dir + "/tobrelin.png", size, size, 4, icon.data());
+    if (const std::string reason = hosts::write_true_colour_png(dir + "/tobrelin.png", size, size, 4, icon.data());
         !reason.empty()) {
       std::fprintf(stderr, "tobrelin_icon: cannot write %s\n", reason.c_str());
       return 1;

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
+#include "hosts/files/output_file.h"
 #include "hosts/sdl/clock.h"
 
 namespace hosts::sdl {
@@ -30,10 +30,7 @@ class LatencyLog {
   void shown();
 
  private:
-  struct FileClose {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, FileClose> log_;
+  File log_;
   std::vector<Clock::time_point> unshown_arrivals_;
   std::uint64_t version_at_delivery_ = 0;
 };

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "pc/screen/png.h"
+#include "hosts/files/png.h"
 
 namespace hosts::sdl {
 namespace fs = std::filesystem;
@@ -76,9 +76,14 @@ std::string pictures_folder_of_user() {
 SaveResult save_picture(const pc::Frame& picture, const std::string& folder, const std::tm& when) {
   SaveResult result;
   std::error_code ec;
+  // One wording per cause, whichever step finds it.
+  if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
+    result.reason = folder + " is not a folder";
+    return result;
+  }
   fs::create_directories(folder, ec);
   if (ec || !fs::is_directory(folder, ec)) {
-    result.reason = "cannot use the folder " + folder + ": " + (ec ? ec.message() : "not a folder");
+    result.reason = "cannot make the folder " + folder + (ec ? ": " + ec.message() : std::string());
     return result;
   }
   char stamp[32];
@@ -86,7 +91,7 @@ SaveResult save_picture(const pc::Frame& picture, const std::string& folder, con
   const std::string base = folder + "/tobrelin-" + stamp;
   std::string path = base + ".png";
   for (int n = 2; fs::exists(fs::symlink_status(path, ec)); ++n) path = base + "-" + std::to_string(n) + ".png";
-  const std::string reason = pc::write_png(picture, path);
+  const std::string reason = hosts::write_png(picture, path);
   if (!reason.empty()) {
     result.reason = reason;
     return result;

@@ -4,12 +4,10 @@
 
 #include <SDL.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <string>
 
+#include "hosts/files/trace_file.h"
 #include "hosts/sdl/window.h"
 #include "hosts/sdl/window_host.h"
 #include "hosts/sdl/x11_window.h"
@@ -17,18 +15,12 @@
 #include "run/run.h"
 
 namespace hosts {
-namespace {
-struct FileClose {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-}  // namespace
 
 int run_window(const Options& options) {
   if (options.input_script || options.input_file) {
     std::fprintf(stderr, "tobrelin: --input and --input-file need --headless\n");
     return pc::status::bad_usage;
   }
-
   // A drawing program left open should not keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (options.lock) {
@@ -46,15 +38,6 @@ int run_window(const Options& options) {
                  why.c_str());
     SDL_Quit();
     return pc::status::no_display;
-  }
-  std::unique_ptr<std::FILE, FileClose> trace;
-  if (!options.trace_path.empty()) {
-    trace.reset(std::fopen(options.trace_path.c_str(), "w"));
-    if (!trace) {
-      std::fprintf(stderr, "tobrelin: cannot write trace %s: %s\n", options.trace_path.c_str(), std::strerror(errno));
-      SDL_Quit();
-      return pc::status::host_failure;
-    }
   }
   SDL_Window* window = sdl::open_window(options.fullscreen || options.lock);
   if (window == nullptr) {
@@ -74,14 +57,21 @@ int run_window(const Options& options) {
   }
   SDL_StartTextInput();
 
+  // The trace is opened only now that the window is up: a run that cannot start
+  // leaves the file as it was.
+  TraceFile trace(options.trace_path);
+  if (const std::string fault = trace.open(); !fault.empty()) {
+    std::fprintf(stderr, "tobrelin: %s\n", fault.c_str());
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return pc::status::host_failure;
+  }
+
   int status = 0;
   for (;;) {
     host.start_run();
     pc::Machine machine(options.machine, host);
-    if (trace) {
-      std::FILE* f = trace.get();
-      machine.set_trace([f](std::string_view line) { std::fwrite(line.data(), 1, line.size(), f); });
-    }
+    trace.attach(machine);
     ProgramArgs args(options.program_args);
     status = pc::run_program(machine, dos::main, args.argc(), args.argv());
     // In the child lock a drawing that ends starts again. A run that failed or ended
@@ -102,8 +92,8 @@ int run_window(const Options& options) {
   }
   SDL_DestroyWindow(window);
   SDL_Quit();
-  if (trace && std::fflush(trace.get()) != 0) {
-    std::fprintf(stderr, "tobrelin: cannot write trace %s: %s\n", options.trace_path.c_str(), std::strerror(errno));
+  if (const std::string fault = trace.finish(); !fault.empty()) {
+    std::fprintf(stderr, "tobrelin: %s\n", fault.c_str());
     return pc::status::host_failure;
   }
   return status;

@@ -25,11 +25,11 @@
 #include <string>
 #include <vector>
 
+#include "hosts/files/png.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/options.h"
 #include "hosts/sdl/view.h"
 #include "pc/machine.h"
-#include "pc/screen/png.h"
 #include "run/run.h"
 
 namespace {
@@ -99,7 +99,7 @@ std::string read_xwd(const std::string& path, Dump& dump) {
 }
 
 bool load(const std::string& path, pc::Frame& frame) {
-  const std::string reason = pc::read_png(path, frame);
+  const std::string reason = hosts::read_png(path, frame);
   if (reason.empty()) return true;
   std::fprintf(stderr, "window_check: %s\n", reason.c_str());
   return false;
@@ -166,7 +166,7 @@ int shot(char** a, bool notice) {
   if (verdict.empty()) return 0;
   static_assert(sizeof(Rgb8) == 3, "pixels are packed RGB");
   if (const std::string reason =
-          pc::write_true_colour_png(a[6], ww, wh, 3, reinterpret_cast<const std::uint8_t*>(actual.data()));
+          hosts::write_true_colour_png(a[6], ww, wh, 3, reinterpret_cast<const std::uint8_t*>(actual.data()));
       !reason.empty())
     std::fprintf(stderr, "window_check: %s\n", reason.c_str());
   std::fprintf(stderr, "window_check: first difference at %s (the window: %s)\n", verdict.c_str(), a[6]);
@@ -217,7 +217,7 @@ int ended(int n, char** a) {
   pc::Machine machine(options.machine, host);
   hosts::ProgramArgs program_args(options.program_args);
   pc::run_program(machine, dos::main, program_args.argc(), program_args.argv());
-  if (const std::string reason = pc::write_png(machine.frame(), a[0]); !reason.empty()) {
+  if (const std::string reason = hosts::write_png(machine.frame(), a[0]); !reason.empty()) {
     std::fprintf(stderr, "window_check: %s\n", reason.c_str());
     return 2;
   }
