@@ -73,8 +73,13 @@ std::string pictures_folder_of_user() {
   return pictures_folder(std::getenv("XDG_PICTURES_DIR"), home, read_user_dirs(config));
 }
 
-SaveResult save_picture(const pc::Frame& picture, const std::string& folder, const std::tm& when) {
+SaveResult save_picture(const RgbPicture& picture, const std::string& folder, const std::tm& when) {
   SaveResult result;
+  if (picture.width <= 0 || picture.height <= 0 ||
+      picture.rgb.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3) {
+    result.reason = "the screen is empty";
+    return result;
+  }
   std::error_code ec;
   // One wording per cause, whichever step finds it.
   if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
@@ -91,7 +96,7 @@ SaveResult save_picture(const pc::Frame& picture, const std::string& folder, con
   const std::string base = folder + "/tobrelin-" + stamp;
   std::string path = base + ".png";
   for (int n = 2; fs::exists(fs::symlink_status(path, ec)); ++n) path = base + "-" + std::to_string(n) + ".png";
-  const std::string reason = hosts::write_png(picture, path);
+  const std::string reason = hosts::write_true_colour_png(path, picture.width, picture.height, 3, picture.rgb.data());
   if (!reason.empty()) {
     result.reason = reason;
     return result;

@@ -23,6 +23,11 @@ int run_window(const Options& options) {
   }
   // A drawing program left open should not keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The window's pixels go to the screen as they are (the window system's shared
+  // memory), not through a 3D renderer: the picture is small and changes a few rows at
+  // a time, and a renderer costs a driver's memory and start-up for nothing here. The
+  // environment's SDL_FRAMEBUFFER_ACCELERATION still chooses SDL's renderer.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (options.lock) {
     // The child lock: the keyboard goes to the window with the mouse, the window stays
     // up when it loses the focus, and SDL turns no signal into a close request (a

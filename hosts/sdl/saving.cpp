@@ -21,8 +21,10 @@ std::string with_home_as_tilde(const std::string& path, const std::string& home)
 SaveNotice save_shown_picture(const pc::Frame& shown, const Rect& picture) {
   SaveResult r;
   try {
-    const pc::Frame scaled = picture.w >= kSmallestSave ? scale_frame(shown, picture.w, picture.h)
-                                                        : scale_frame(shown, kSmallestSave, kSmallestSave * 3 / 4);
+    RgbPicture scaled;
+    scaled.width = picture.w >= kSmallestSave ? picture.w : kSmallestSave;
+    scaled.height = picture.w >= kSmallestSave ? picture.h : kSmallestSave * 3 / 4;
+    scaled.rgb = scale_to_rgb(shown, scaled.width, scaled.height);
     const std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);

@@ -7,7 +7,8 @@
 //   notice XWD WIN_X WIN_Y WIN_W WIN_H EXPECTED.png ACTUAL.png
 //                                          the same, with a notice over the lower
 //                                          third of the picture and nothing else
-//   saved SAVED.png EXPECTED.png           a saved picture is EXPECTED at 4:3
+//   saved SAVED.png EXPECTED.png           a saved picture is EXPECTED as the window
+//                                          shows it, at 4:3
 //   ended OUT.png [TOBRELIN ARGS...]      the screen a headless run with no input
 //                                          ends on, as a picture
 //   differ A.png B.png                     the two pictures differ
@@ -127,7 +128,7 @@ int shot(char** a, bool notice) {
     return 2;
   }
   const Rect picture = hosts::sdl::picture_rect(ww, wh);
-  const pc::Frame want = hosts::sdl::scale_frame(expected, picture.w, picture.h);
+  const std::vector<std::uint8_t> want = hosts::sdl::scale_to_rgb(expected, picture.w, picture.h);
   std::vector<Rgb8> actual(static_cast<std::size_t>(ww) * static_cast<std::size_t>(wh));
   std::string verdict;
   long notice_pixels = 0;
@@ -140,13 +141,12 @@ int shot(char** a, bool notice) {
       Rgb8 should{0, 0, 0};  // the bars beside the picture are black
       std::string where = "bar";
       if (px >= 0 && py >= 0 && px < picture.w && py < picture.h) {
-        const int colour = want.pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(picture.w) +
-                                       static_cast<std::size_t>(px)];
-        const pc::Rgb c = expected.palette[static_cast<std::size_t>(colour)];
-        should = Rgb8{c.r, c.g, c.b};
+        const std::size_t at =
+            3 * (static_cast<std::size_t>(py) * static_cast<std::size_t>(picture.w) + static_cast<std::size_t>(px));
+        should = Rgb8{want[at], want[at + 1], want[at + 2]};
         const auto m = hosts::sdl::window_to_mode(x, y, picture, expected.width, expected.height);
-        where =
-            "mode pixel (" + std::to_string(m.x) + ", " + std::to_string(m.y) + ") colour " + std::to_string(colour);
+        where = "mode pixel (" + std::to_string(m.x) + ", " + std::to_string(m.y) + ") colour " +
+                std::to_string(expected.pixels[static_cast<std::size_t>(m.y * expected.width + m.x)]);
       }
       if (notice && !(got == should) && py >= picture.h * 2 / 3 && py < picture.h && px >= 0 && px < picture.w) {
         ++notice_pixels;
@@ -174,22 +174,24 @@ int shot(char** a, bool notice) {
 }
 
 int saved(char** a) {
-  pc::Frame picture, expected;
-  if (!load(a[0], picture) || !load(a[1], expected)) return 2;
-  if (!(hosts::sdl::picture_rect(picture.width, picture.height) == Rect{0, 0, picture.width, picture.height})) {
-    std::fprintf(stderr, "window_check: the saved picture is %dx%d, not 4:3\n", picture.width, picture.height);
+  pc::Frame expected;
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgb;
+  if (const std::string reason = hosts::read_rgb_png(a[0], w, h, rgb); !reason.empty()) {
+    std::fprintf(stderr, "window_check: %s\n", reason.c_str());
+    return 2;
+  }
+  if (!load(a[1], expected)) return 2;
+  if (!(hosts::sdl::picture_rect(w, h) == Rect{0, 0, w, h})) {
+    std::fprintf(stderr, "window_check: the saved picture is %dx%d, not 4:3\n", w, h);
     return 1;
   }
-  const pc::Frame want = hosts::sdl::scale_frame(expected, picture.width, picture.height);
-  if (picture.palette != want.palette) {
-    std::fprintf(stderr, "window_check: the saved picture's palette differs\n");
-    return 1;
-  }
-  for (std::size_t i = 0; i < want.pixels.size(); ++i) {
-    if (picture.pixels[i] != want.pixels[i]) {
-      std::fprintf(stderr, "window_check: first difference at (%d, %d): colour %d, expected %d\n",
-                   static_cast<int>(i) % picture.width, static_cast<int>(i) / picture.width, picture.pixels[i],
-                   want.pixels[i]);
+  const std::vector<std::uint8_t> want = hosts::sdl::scale_to_rgb(expected, w, h);
+  for (std::size_t i = 0; i < want.size(); i += 3) {
+    if (rgb[i] != want[i] || rgb[i + 1] != want[i + 1] || rgb[i + 2] != want[i + 2]) {
+      const auto pixel = static_cast<int>(i / 3);
+      std::fprintf(stderr, "window_check: first difference at (%d, %d): %02X%02X%02X, expected %02X%02X%02X\n",
+                   pixel % w, pixel / w, rgb[i], rgb[i + 1], rgb[i + 2], want[i], want[i + 1], want[i + 2]);
       return 1;
     }
   }

@@ -44,7 +44,7 @@ void WindowHost::set_fullscreen(bool on) {
   presenter_.redraw_all();
 }
 
-void WindowHost::present(const pc::Input& input) {
+void WindowHost::present(pc::Input& input) {
   presenter_.set_notice(notices_.image(presenter_.picture().w, presenter_.picture().h));
   if (presenter_.present(input)) latency_.shown();
 }
@@ -104,7 +104,7 @@ int WindowHost::sleep_until_due(const pc::Input& input, SDL_Event& e) {
   return timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, std::max(timeout, 1));
 }
 
-void WindowHost::hold_end(const pc::Input& input) {
+void WindowHost::hold_end(pc::Input& input) {
   notices_.show("The program has ended. Press a key to close the window.", std::nullopt);
   for (;;) {
     if (x11_window_lost()) window_gone();
@@ -138,10 +138,9 @@ void WindowHost::flush_motion(pc::Input& input) {
   if (!pending_motion_) return;
   const SDL_Point p = *pending_motion_;
   pending_motion_.reset();
-  const pc::Frame& shown = presenter_.shown();
-  if (shown.width <= 0) return;
-  const ModePoint m{window_to_mode(p.x, p.y, presenter_.picture(), shown.width, shown.height), shown.width,
-                    shown.height};
+  const int mode_w = presenter_.mode_width(), mode_h = presenter_.mode_height();
+  if (mode_w <= 0) return;
+  const ModePoint m{window_to_mode(p.x, p.y, presenter_.picture(), mode_w, mode_h), mode_w, mode_h};
   // Many window pixels show one mode pixel; the driver hears only of real moves.
   if (last_mode_point_ == m) return;
   last_mode_point_ = m;
@@ -249,10 +248,10 @@ void WindowHost::on_key_down(const SDL_KeyboardEvent& k, pc::Input& input) {
   }
 }
 
-void WindowHost::save(const pc::Input& input) {
+void WindowHost::save(pc::Input& input) {
   // The picture as the window shows it now.
   if (presenter_.stale(input.screen_version())) present(input);
-  const SaveNotice notice = save_shown_picture(presenter_.shown(), presenter_.picture());
+  const SaveNotice notice = save_shown_picture(input.frame(), presenter_.picture());
   notices_.show(notice.text, notice.failed ? kNotSavedNotice : kSavedNotice);
 }
 

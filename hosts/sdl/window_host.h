@@ -40,7 +40,7 @@ class WindowHost final : public pc::Host {
   }
   // Keeps the last screen with a notice that the program has ended until a key or the
   // window's close button. Throws pc::HostStop when the window goes away.
-  void hold_end(const pc::Input& input);
+  void hold_end(pc::Input& input);
 
  private:
   void handle(const SDL_Event& e, pc::Input& input);
@@ -51,8 +51,8 @@ class WindowHost final : public pc::Host {
   void deliver_key(std::uint16_t code, pc::Input& input, Uint32 timestamp);
   void flush_motion(pc::Input& input);
   void delivered(Uint32 timestamp);
-  void present(const pc::Input& input);
-  void save(const pc::Input& input);
+  void present(pc::Input& input);
+  void save(pc::Input& input);
   void update_cursor(int x, int y);
   void run_timers(Clock::time_point now);
   [[noreturn]] void leave();
