@@ -46,13 +46,13 @@ std::string many(char c, int n) { return std::string(static_cast<std::size_t>(n)
 // Lines "L0" to "L<count - 1>", each ended by a line break.
 std::string numbered_lines(int count) {
   std::string s;
-  for (int i = 0; i < count; ++i) s.append("L").append(std::to_string(i)).append("\n");
+  for (int i = 0; i < count; ++i) s += "L" + std::to_string(i) + "\n";
   return s;
 }
 
 std::vector<std::string> numbered(int from, int to) {
   std::vector<std::string> v;
-  for (int i = from; i <= to; ++i) v.push_back(std::string("L").append(std::to_string(i)));
+  for (int i = from; i <= to; ++i) v.push_back("L" + std::to_string(i));
   return v;
 }
 

@@ -583,7 +583,7 @@ TEST_P(AtTheEdges, ClipsWithoutHarm) {
         ++drawn;
         const int sx = x + dx, sy = y + dy;
         if (sx < left - 1 || sx > right + 1 || sy < top - 1 || sy > bottom + 1) {
-          stray.append("(").append(std::to_string(x)).append(", ").append(std::to_string(y)).append(")");
+          stray = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
           break;
         }
       }

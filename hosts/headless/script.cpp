@@ -78,7 +78,7 @@ class Parser {
         else if (rest == "middle")
           b = pc::MouseButton::middle;
         else
-          return fault(start, std::string("<").append(word).append(" B> needs left, right or middle"));
+          return fault(start, "<" + std::string(word) + " B> needs left, right or middle");
         items.emplace_back(ButtonItem{b, word != "release", word != "press"});
         continue;
       }

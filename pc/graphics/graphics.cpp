@@ -23,6 +23,8 @@ template <typename T>
 struct Untraced {
   T value;
 };
+template <typename T>
+Untraced(T) -> Untraced<T>;  // Clang before 17 deduces no aggregate's arguments by itself
 
 template <typename T>
 T forwarded(T value) {
