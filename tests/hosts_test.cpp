@@ -101,7 +101,7 @@ TEST(CommandLine, BadSettingsAreNamed) {
   const std::pair<std::vector<const char*>, const char*> cases[] = {
       {{"--adapter=hgc"}, "unknown adapter 'hgc'"},       {{"--text-mode=c132"}, "unknown text mode 'c132'"},
       {{"--colour"}, "unknown machine setting --colour"}, {{"--headless=yes"}, "takes no value"},
-      {{"--input=a", "--input-file=b"}, "not both"},      {{"--trace"}, "--trace needs a path"},
+      {{"--input=a", "--input-file=b"}, "not both"},      {{"--trace"}, "--trace needs =PATH"},
   };
   for (const auto& [args, fault] : cases) {
     const auto r = parse(args);
