@@ -355,8 +355,13 @@
       }
     });
   }
-  for (const type of ['contextmenu', 'wheel', 'touchstart', 'touchmove', 'gesturestart', 'dblclick']) {
+  // Nothing of the browser's own on a long press, a pinch or a wheel. A touch on the
+  // picture is only drawing; on the keys it must still end in a click.
+  for (const type of ['contextmenu', 'wheel', 'gesturestart', 'dblclick']) {
     document.addEventListener(type, (e) => e.preventDefault(), {passive: false});
+  }
+  for (const type of ['touchstart', 'touchmove']) {
+    canvas.addEventListener(type, (e) => e.preventDefault(), {passive: false});
   }
 
   // Leaving or reloading the page would lose the drawing: the browser asks first.
@@ -609,7 +614,10 @@
     mouseAway = true;
     lastX = lastY = -1;
     keepFocus();
-    module.ccall('web_run', 'number', ['string'], [settings], {async: true}).catch((error) => fault(error.message));
+    // A page that wants the graphics trace (the tests) sets window.tobrelinTrace to ''.
+    const trace = typeof window.tobrelinTrace === 'string';
+    if (trace) window.tobrelinTrace = '';
+    module.ccall('web_run', 'number', ['string', 'number'], [settings, trace ? 1 : 0], {async: true}).catch((error) => fault(error.message));
   }
   againButton.addEventListener('click', run);
 
@@ -657,7 +665,9 @@
     return;
   }
   createTobrelin({
-    page: {present, takeEvent, nextEvent, stdout, fault, ended, keyTaken},
+    page: {present, takeEvent, nextEvent, stdout, fault, ended, keyTaken, trace: (bytes) => {
+      window.tobrelinTrace += String.fromCharCode(...bytes);
+    }},
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
   }).then((m) => {
