@@ -22,6 +22,7 @@
     height: 0,
     colours: 16,       // colours of the last drawing screen
     frames: 0,         // frames presented by the program
+    firstFrameAt: null,  // milliseconds from the page's start to its first frame
     events: 0,         // key and pointer events queued in this run
     keys: [],          // the last key words that went into the keyboard buffer
     output: '',        // the program's standard output, as text
@@ -135,7 +136,7 @@
     state.text = text;
     state.width = width;
     state.height = height;
-    state.frames++;
+    if (state.frames++ === 0) state.firstFrameAt = performance.now();
     canvas.classList.toggle('text', text);
     document.body.classList.toggle('text', text);
     if (!text) showColours(width === 320 ? 4 : 16);

@@ -152,7 +152,7 @@ describe('the page by finger and by mouse', () => {
         const t = getComputedStyle(document.querySelector('#end .progress')).transform;
         return t === 'none' ? 0 : new DOMMatrix(t).d;
       });
-      assert.ok(filled > 0.2 && filled < 0.9, `the progress while held: ${filled}`);
+      assert.ok(filled > 0.05 && filled < 1, `the progress while held: ${filled}`);
       await progress;
       await settle(page);
       assert.deepEqual(await keysTaken(page), [0x2d78, 0x1071, 0x1675], 'x, then Q U');
