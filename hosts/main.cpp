@@ -6,6 +6,9 @@
 
 #include "hosts/headless/run_headless.h"
 #include "hosts/options.h"
+#ifdef TOBRELIN_HAVE_PNG
+#include "hosts/files/png.h"
+#endif
 #ifdef TOBRELIN_HAVE_SDL
 #include "hosts/sdl/run_window.h"
 #endif
@@ -21,7 +24,12 @@ int main(int argc, char** argv) {
     std::fputs(hosts::usage().c_str(), stdout);
     return 0;
   }
-  if (options.headless) return hosts::run_headless(options);
+#ifdef TOBRELIN_HAVE_PNG
+  constexpr hosts::ShotWriter write_shot = hosts::write_png;
+#else
+  constexpr hosts::ShotWriter write_shot = nullptr;  // the build for node writes no pictures
+#endif
+  if (options.headless) return hosts::run_headless(options, write_shot);
 #ifdef TOBRELIN_HAVE_SDL
   return hosts::run_window(options);
 #else

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,22 @@ struct Frame {
   bool text = false;                 // true while the PC is in a text mode
 };
 
+// The same picture without a copy, and which of its rows changed since the host last
+// took one. A host converts only those rows. The view stays valid until the program
+// runs again: until the host returns from `Host::wait` or calls another `Input` function.
+struct FrameView {
+  int width = 0;
+  int height = 0;
+  const std::uint8_t* pixels = nullptr;  // width * height colour numbers, row by row
+  std::array<Rgb, 16> palette{};
+  bool text = false;
+  // One entry per row, nonzero where the row changed since the last view. Every row
+  // counts as changed in the first view and after a change of mode, size or palette.
+  std::span<const std::uint8_t> changed;
+  int first_changed = 0;  // the band holding every changed row; empty (first > last)
+  int last_changed = -1;  // when nothing changed
+};
+
 enum class MouseButton { left = 0, right = 1, middle = 2 };
 
 // What a host may do to the PC.
@@ -54,8 +71,12 @@ class Input {
   // A mouse button went down or up.
   virtual void mouse_button(MouseButton button, bool down) = 0;
 
-  // The picture on the screen now.
+  // The picture on the screen now, as a copy (for screenshots and tests).
   [[nodiscard]] virtual Frame frame() const = 0;
+
+  // The picture on the screen now, as a view, with the rows changed since the last
+  // call. Taking a view starts the record of changes again.
+  [[nodiscard]] virtual FrameView take_frame() = 0;
 
   // Counts changes of the screen; a host presents a frame when it differs from the last.
   [[nodiscard]] virtual std::uint64_t screen_version() const = 0;

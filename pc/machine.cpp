@@ -1,9 +1,11 @@
 #include "pc/machine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "pc/console/console.h"
+#include "pc/console/font.h"
 #include "pc/dos/memory.h"
 #include "pc/graphics/library.h"
 #include "pc/keyboard/keyboard.h"
@@ -79,5 +81,39 @@ void Machine::mouse_move(int x, int y) { mouse_->move(x, y); }
 void Machine::mouse_button(MouseButton button, bool down) { mouse_->button(button, down); }
 
 Frame Machine::frame() const { return graphics_->active() ? graphics_->frame() : console_->frame(); }
+
+FrameView Machine::take_frame() {
+  FrameView v;
+  ChangedRows* rows = nullptr;
+  if (graphics_->active()) {
+    const gfx::Canvas& canvas = graphics_->canvas();
+    v.width = canvas.width();
+    v.height = canvas.height();
+    v.pixels = canvas.pixels().data();
+    v.palette = graphics_->palette();
+    rows = &graphics_->changed_rows();
+  } else {
+    v.pixels = console_->picture().data();
+    v.width = console_->columns() * kGlyphWidth;
+    v.height = Console::kLines * kGlyphHeight;
+    v.palette = Console::palette();
+    v.text = true;
+    rows = &console_->changed_rows();
+  }
+  if (v.width != shown_.width || v.height != shown_.height || v.text != shown_.text || v.palette != shown_.palette) {
+    rows->mark_all();
+    shown_ = Shown{v.width, v.height, v.text, v.palette};
+  }
+  rows->hand_over(handed_);
+  v.changed = handed_.flags();
+  const auto& flags = v.changed;
+  const auto marked = [](std::uint8_t f) { return f != 0; };
+  const auto first = std::find_if(flags.begin(), flags.end(), marked);
+  if (first != flags.end()) {
+    v.first_changed = static_cast<int>(first - flags.begin());
+    v.last_changed = static_cast<int>(flags.rend() - std::find_if(flags.rbegin(), flags.rend(), marked)) - 1;
+  }
+  return v;
+}
 
 }  // namespace pc

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "pc/host.h"
+#include "pc/screen/changed_rows.h"
 
 namespace pc {
 
@@ -111,6 +112,7 @@ class Machine final : public Input {
   void mouse_move(int x, int y) override;
   void mouse_button(MouseButton button, bool down) override;
   [[nodiscard]] Frame frame() const override;
+  [[nodiscard]] FrameView take_frame() override;
   [[nodiscard]] std::uint64_t screen_version() const override { return screen_version_; }
 
  private:
@@ -128,6 +130,15 @@ class Machine final : public Input {
   int empty_tests_ = 0;
   std::uint64_t screen_version_ = 1;
   Machine* previous_ = nullptr;
+
+  // What the last view showed, to tell when every row counts as changed, and the
+  // changed rows it handed over.
+  struct Shown {
+    int width = -1, height = -1;
+    bool text = false;
+    std::array<Rgb, 16> palette{};
+  } shown_;
+  ChangedRows handed_;
 };
 
 // The machine the program is running on. Only valid while a Machine exists.

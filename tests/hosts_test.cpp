@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "hosts/files/png.h"
 #include "hosts/headless/script.h"
 #include "hosts/options.h"
-#include "pc/screen/png.h"
 #include "tests/support.h"
 
 namespace {
@@ -145,7 +145,7 @@ TEST_F(CommandTest, HeadlessRunWritesScreenshotTraceAndStatus) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(r.err.empty()) << r.err;
   pc::Frame shot;
-  ASSERT_EQ(pc::read_png((dir / "shot.png").string(), shot), "");
+  ASSERT_EQ(hosts::read_png((dir / "shot.png").string(), shot), "");
   EXPECT_EQ(shot.width, 640);
   EXPECT_EQ(shot.height, 350);
   EXPECT_FALSE(std::filesystem::exists(dir / "shot.png.part"));
@@ -168,9 +168,9 @@ TEST_F(CommandTest, FaultsGiveOneLineAndTheirStatus) {
       {"--headless --input-file=missing.txt", 2,
        "tobrelin: cannot read input file missing.txt: No such file or directory\n"},
       {"--headless '--input=<shot no/such/dir/x.png>'", 4,
-       "tobrelin: cannot write screenshot no/such/dir/x.png: No such file or directory\n"},
+       "tobrelin: cannot write screenshot no/such/dir/x.png: the folder no/such/dir does not exist\n"},
       {"--headless --trace=no/such/t.txt --input=x", 4,
-       "tobrelin: cannot write trace no/such/t.txt: No such file or directory\n"},
+       "tobrelin: cannot write trace no/such/t.txt: the folder no/such does not exist\n"},
   };
   for (const auto& c : cases) {
     const auto r = tobrelin(c.args, dir);

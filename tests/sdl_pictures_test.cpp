@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/files/png.h"
 #include "hosts/sdl/pictures.h"
-#include "pc/screen/png.h"
 #include "tests/support.h"
 
 namespace {
@@ -90,7 +90,7 @@ TEST_F(SavePicture, CreatesTheFolderAndNeverOverwrites) {
   EXPECT_EQ(second.path, folder + "/tobrelin-2024-05-01-140322-2.png");
   for (const std::string& path : {first.path, second.path}) {
     pc::Frame back;
-    ASSERT_EQ(pc::read_png(path, back), "");
+    ASSERT_EQ(hosts::read_png(path, back), "");
     EXPECT_EQ(back.pixels, picture_.pixels);
     EXPECT_EQ(back.palette, picture_.palette);
   }

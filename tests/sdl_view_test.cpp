@@ -14,6 +14,7 @@ using hosts::sdl::picture_rect;
 using hosts::sdl::Point;
 using hosts::sdl::Rect;
 using hosts::sdl::scale_frame;
+using hosts::sdl::Scaler;
 using hosts::sdl::window_to_mode;
 
 TEST(PictureRect, FourThreeCentredInTheWindow) {
@@ -145,6 +146,37 @@ TEST(ScaleFrame, EmptyFrameOrSizeGivesNoPixels) {
     EXPECT_TRUE(s.pixels.empty()) << w << "x" << h;
   }
   EXPECT_TRUE(scale_frame(pc::Frame{}, 4, 3).pixels.empty());
+}
+
+TEST(Scaler, RedrawingTheChangedRowsGivesTheWholePictureScaledAgain) {
+  // The window redraws only the band of rows that changed: that band, drawn over the
+  // old picture, must give what scaling the new frame whole gives, and the band must
+  // hold every window row that shows a changed row and no other.
+  const std::vector<std::pair<int, int>> changes = {{0, 0}, {5, 9}, {349, 349}, {100, 100}, {0, 349}};
+  for (const Size& w : kWindows) {
+    const Rect p = picture_rect(w.w, w.h);
+    pc::Frame before;
+    before.width = 640;
+    before.height = 350;
+    before.pixels.resize(640 * 350);
+    for (std::size_t i = 0; i < before.pixels.size(); ++i) before.pixels[i] = static_cast<std::uint8_t>(i % 7);
+    for (const auto& [first, last] : changes) {
+      SCOPED_TRACE("rows " + std::to_string(first) + ".." + std::to_string(last) + " in " + std::to_string(p.w) + "x" +
+                   std::to_string(p.h));
+      pc::Frame after = before;
+      for (int y = first; y <= last; ++y)
+        for (int x = 0; x < 640; ++x) after.pixels[static_cast<std::size_t>(y * 640 + x)] = 15;
+      const Scaler scaler(640, 350, p.w, p.h);
+      std::vector<std::uint8_t> shown = scale_frame(before, p.w, p.h).pixels;
+      scaler.scale_rows(after.pixels.data(), first, last, shown.data(), [](std::uint8_t c) { return c; });
+      EXPECT_EQ(shown, scale_frame(after, p.w, p.h).pixels);
+      const auto [top, bottom] = scaler.rows_showing(first, last);
+      for (int y = 0; y < p.h; ++y) {
+        const int source = window_to_mode(p.x, p.y + y, p, 640, 350).y;
+        EXPECT_EQ(y >= top && y <= bottom, source >= first && source <= last) << "window row " << y;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <variant>
 
+#include "hosts/files/png.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/options.h"
 #include "pc/console/console.h"
-#include "pc/screen/png.h"
 #include "run/run.h"
 
 namespace testing_support {
@@ -77,7 +77,7 @@ std::string compare_frames(const pc::Frame& actual, const pc::Frame& expected, c
   }
   if (!verdict.empty()) {
     const std::string path = ::testing::TempDir() + name + "-actual.png";
-    pc::write_png(actual, path);
+    hosts::write_png(actual, path);
     verdict += " (actual picture: " + path + ")";
   }
   return verdict;

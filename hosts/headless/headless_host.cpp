@@ -1,7 +1,6 @@
 #include "hosts/headless/headless_host.h"
 
 #include "pc/machine.h"
-#include "pc/screen/png.h"
 
 namespace hosts {
 
@@ -24,7 +23,8 @@ void HeadlessHost::wait(pc::Input& input) {
       throw pc::HostStop{pc::status::input_ended, "the input script ended while the program waited for input"};
     const ScriptItem& item = items_[next_++];
     if (const auto* shot = std::get_if<ShotItem>(&item)) {
-      const std::string reason = pc::write_png(input.frame(), shot->path);
+      const std::string reason = write_shot_ != nullptr ? write_shot_(input.frame(), shot->path)
+                                                        : shot->path + ": this build writes no PNG files";
       if (!reason.empty()) throw pc::HostStop{pc::status::host_failure, "cannot write screenshot " + reason};
       continue;
     }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "hosts/headless/script.h"
@@ -19,15 +20,21 @@ namespace hosts {
 // mouse items to the mouse driver. Screenshots are not input; they are the host's.
 void deliver(const ScriptItem& item, pc::Input& input);
 
+// Writes a screenshot of `frame` to `path`; returns an empty string or "PATH: reason".
+using ShotWriter = std::string (*)(const pc::Frame& frame, const std::string& path);
+
 class HeadlessHost final : public pc::Host {
  public:
-  explicit HeadlessHost(std::vector<ScriptItem> items) : items_(std::move(items)) {}
+  // Without a shot writer a <shot> ends the run with pc::status::host_failure.
+  explicit HeadlessHost(std::vector<ScriptItem> items, ShotWriter write_shot = nullptr)
+      : items_(std::move(items)), write_shot_(write_shot) {}
   void wait(pc::Input& input) override;
   [[nodiscard]] std::size_t delivered() const { return next_; }
 
  private:
   std::vector<ScriptItem> items_;
   std::size_t next_ = 0;
+  ShotWriter write_shot_;
 };
 
 }  // namespace hosts

@@ -6,21 +6,15 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <memory>
 #include <sstream>
 
+#include "hosts/files/trace_file.h"
 #include "hosts/headless/headless_host.h"
 #include "pc/machine.h"
 #include "run/run.h"
 
 namespace hosts {
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f != nullptr) std::fclose(f);
-  }
-};
 
 std::optional<std::string> read_script(const Options& o, std::string& text) {
   if (o.input_script) {
@@ -39,7 +33,7 @@ std::optional<std::string> read_script(const Options& o, std::string& text) {
 
 }  // namespace
 
-int run_headless(const Options& options) {
+int run_headless(const Options& options, ShotWriter write_shot) {
   std::string text;
   if (const auto fault = read_script(options, text)) {
     std::fprintf(stderr, "tobrelin: %s\n", fault->c_str());
@@ -50,24 +44,18 @@ int run_headless(const Options& options) {
     std::fprintf(stderr, "tobrelin: %s\n", fault->message.c_str());
     return pc::status::bad_usage;
   }
-  std::unique_ptr<std::FILE, FileCloser> trace;
-  if (!options.trace_path.empty()) {
-    trace.reset(std::fopen(options.trace_path.c_str(), "w"));
-    if (!trace) {
-      std::fprintf(stderr, "tobrelin: cannot write trace %s: %s\n", options.trace_path.c_str(), std::strerror(errno));
-      return pc::status::host_failure;
-    }
-  }
-  HeadlessHost host(std::move(std::get<std::vector<ScriptItem>>(parsed)));
+  HeadlessHost host(std::move(std::get<std::vector<ScriptItem>>(parsed)), write_shot);
   pc::Machine machine(options.machine, host);
-  if (trace) {
-    std::FILE* f = trace.get();
-    machine.set_trace([f](std::string_view line) { std::fwrite(line.data(), 1, line.size(), f); });
+  TraceFile trace(options.trace_path);
+  if (const std::string fault = trace.open(); !fault.empty()) {
+    std::fprintf(stderr, "tobrelin: %s\n", fault.c_str());
+    return pc::status::host_failure;
   }
+  trace.attach(machine);
   ProgramArgs args(options.program_args);
   const int status = pc::run_program(machine, dos::main, args.argc(), args.argv());
-  if (trace && std::fflush(trace.get()) != 0) {
-    std::fprintf(stderr, "tobrelin: cannot write trace %s: %s\n", options.trace_path.c_str(), std::strerror(errno));
+  if (const std::string fault = trace.finish(); !fault.empty()) {
+    std::fprintf(stderr, "tobrelin: %s\n", fault.c_str());
     return pc::status::host_failure;
   }
   return status;

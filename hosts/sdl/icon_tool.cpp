@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "display/display.h"
+#include "hosts/files/png.h"
 #include "hosts/sdl/icon.h"
 #include "pc/machine.h"
-#include "pc/screen/png.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     const std::string dir = std::string(argv[1]) + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
     std::filesystem::create_directories(dir);
     const std::vector<std::uint8_t> icon = hosts::sdl::hand_icon(rows, size);
-    if (const std::string reason = pc::write_true_colour_png(dir + "/tobrelin.png", size, size, 4, icon.data());
+    if (const std::string reason = hosts::write_true_colour_png(dir + "/tobrelin.png", size, size, 4, icon.data());
         !reason.empty()) {
       std::fprintf(stderr, "tobrelin_icon: cannot write %s\n", reason.c_str());
       return 1;

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "pc/screen/png.h"
+#include "hosts/files/png.h"
 
 namespace hosts::sdl {
 namespace fs = std::filesystem;
@@ -77,7 +77,7 @@ SaveResult save_picture(const pc::Frame& picture, const std::string& folder, con
   const std::string base = folder + "/tobrelin-" + stamp;
   std::string path = base + ".png";
   for (int n = 2; fs::exists(fs::symlink_status(path, ec)); ++n) path = base + "-" + std::to_string(n) + ".png";
-  const std::string reason = pc::write_png(picture, path);
+  const std::string reason = hosts::write_png(picture, path);
   if (!reason.empty()) {
     result.reason = reason;
     return result;

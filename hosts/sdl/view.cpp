@@ -29,6 +29,24 @@ Point window_to_mode(int x, int y, const Rect& picture, int mode_w, int mode_h) 
   return {source_of(px, picture.w, mode_w), source_of(py, picture.h, mode_h)};
 }
 
+Scaler::Scaler(int src_w, int src_h, int dst_w, int dst_h) {
+  if (src_w <= 0 || src_h <= 0 || dst_w <= 0 || dst_h <= 0) return;
+  src_w_ = src_w;
+  src_h_ = src_h;
+  dst_w_ = dst_w;
+  dst_h_ = dst_h;
+  columns_.resize(static_cast<std::size_t>(dst_w));
+  for (int x = 0; x < dst_w; ++x) columns_[static_cast<std::size_t>(x)] = source_of(x, dst_w, src_w);
+}
+
+std::pair<int, int> Scaler::rows_showing(int first, int last) const {
+  int top = 0;
+  while (top < dst_h_ && source_of(top, dst_h_, src_h_) < first) ++top;
+  int bottom = dst_h_ - 1;
+  while (bottom >= top && source_of(bottom, dst_h_, src_h_) > last) --bottom;
+  return {top, bottom};
+}
+
 pc::Frame scale_frame(const pc::Frame& frame, int w, int h) {
   pc::Frame out;
   out.palette = frame.palette;
@@ -37,14 +55,8 @@ pc::Frame scale_frame(const pc::Frame& frame, int w, int h) {
   out.width = w;
   out.height = h;
   out.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  std::vector<int> column(static_cast<std::size_t>(w));
-  for (int x = 0; x < w; ++x) column[static_cast<std::size_t>(x)] = source_of(x, w, frame.width);
-  for (int y = 0; y < h; ++y) {
-    const std::uint8_t* src = frame.pixels.data() + static_cast<std::size_t>(source_of(y, h, frame.height)) *
-                                                        static_cast<std::size_t>(frame.width);
-    std::uint8_t* dst = out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-    for (int x = 0; x < w; ++x) dst[x] = src[column[static_cast<std::size_t>(x)]];
-  }
+  const Scaler scaler(frame.width, frame.height, w, h);
+  scaler.scale_rows(frame.pixels.data(), 0, frame.height - 1, out.pixels.data(), [](std::uint8_t c) { return c; });
   return out;
 }
 

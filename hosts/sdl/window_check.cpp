@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/files/png.h"
 #include "hosts/sdl/view.h"
-#include "pc/screen/png.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ std::string read_xwd(const std::string& path, Dump& dump) {
 }
 
 bool load(const std::string& path, pc::Frame& frame) {
-  const std::string reason = pc::read_png(path, frame);
+  const std::string reason = hosts::read_png(path, frame);
   if (reason.empty()) return true;
   std::fprintf(stderr, "window_check: %s\n", reason.c_str());
   return false;
@@ -149,7 +149,7 @@ int shot(char** a) {
   if (verdict.empty()) return 0;
   static_assert(sizeof(Rgb8) == 3, "pixels are packed RGB");
   if (const std::string reason =
-          pc::write_true_colour_png(a[6], ww, wh, 3, reinterpret_cast<const std::uint8_t*>(actual.data()));
+          hosts::write_true_colour_png(a[6], ww, wh, 3, reinterpret_cast<const std::uint8_t*>(actual.data()));
       !reason.empty())
     std::fprintf(stderr, "window_check: %s\n", reason.c_str());
   std::fprintf(stderr, "window_check: first difference at %s (the window: %s)\n", verdict.c_str(), a[6]);

@@ -11,6 +11,7 @@
 
 #include "pc/host.h"
 #include "pc/machine.h"
+#include "pc/screen/changed_rows.h"
 
 namespace pc {
 
@@ -42,6 +43,12 @@ class Console {
   // Renders the screen with the console font: columns*8 by 400 pixels.
   [[nodiscard]] Frame frame() const;
 
+  // The same picture kept up to date: only the cells written since the last call are
+  // drawn again, and their pixel rows are marked in `changed_rows`.
+  const std::vector<std::uint8_t>& picture();
+  ChangedRows& changed_rows() { return changed_rows_; }
+  static const std::array<Rgb, 16>& palette();
+
   // A key taken by getch that left its scan code for the next console read.
   int pending_scan = -1;
 
@@ -52,12 +59,19 @@ class Console {
   };
   void put(unsigned char ch);
   void new_line();
+  void draw_cell(int column, int line, std::uint8_t* picture) const;
 
   TextMode mode_;
   int columns_ = 80;
   std::vector<Cell> cells_;
   int cursor_x_ = 0;
   int cursor_y_ = 0;
+
+  // The kept picture and the cells written since it was last brought up to date.
+  std::vector<std::uint8_t> picture_;
+  std::vector<std::uint8_t> cell_changed_;
+  bool any_cell_changed_ = true;
+  ChangedRows changed_rows_;
 };
 
 }  // namespace pc

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pc/graphics/raster.h"
+#include "pc/screen/changed_rows.h"
 
 namespace pc::gfx {
 
@@ -34,6 +35,8 @@ class Canvas {
   [[nodiscard]] int height() const { return height_; }
   [[nodiscard]] Clip bounds() const { return {0, 0, width_ - 1, height_ - 1}; }
   [[nodiscard]] const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  // The rows drawn on since the record was last handed over.
+  ChangedRows& changed_rows() { return changed_; }
 
   void fill(std::uint8_t colour);
   // Colour 0 outside the picture.
@@ -67,6 +70,7 @@ class Canvas {
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint8_t> pixels_;
+  ChangedRows changed_;
 };
 
 }  // namespace pc::gfx

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "pc/colours.h"
 #include "pc/console/console.h"
 #include "pc/graphics/driver_file.h"
 #include "pc/graphics/graphics.h"
@@ -65,11 +66,16 @@ Frame Graphics::frame() const {
   f.width = canvas_.width();
   f.height = canvas_.height();
   f.pixels = canvas_.pixels();
-  for (std::size_t i = 0; i < f.palette.size(); ++i)
-    f.palette[i] = gfx::kStandardColours[shape_ != nullptr ? shape_->shows[i] : i];
-  f.palette[0] = gfx::kStandardColours[static_cast<std::size_t>(background_)];
+  f.palette = palette();
   f.text = false;
   return f;
+}
+
+std::array<Rgb, 16> Graphics::palette() const {
+  std::array<Rgb, 16> p{};
+  for (std::size_t i = 0; i < p.size(); ++i) p[i] = kStandardColours[shape_ != nullptr ? shape_->shows[i] : i];
+  p[0] = kStandardColours[static_cast<std::size_t>(background_)];
+  return p;
 }
 
 // --- Drivers and modes ---

@@ -32,6 +32,11 @@ class Graphics {
   // The picture of the graphics mode now on: its own resolution, colour 0 showing the
   // background colour.
   [[nodiscard]] Frame frame() const;
+  // The same without a copy: the framebuffer, the colours its numbers show, and the
+  // rows drawn on since the record was last handed over.
+  [[nodiscard]] const gfx::Canvas& canvas() const { return canvas_; }
+  [[nodiscard]] std::array<Rgb, 16> palette() const;
+  ChangedRows& changed_rows() { return canvas_.changed_rows(); }
 
   // --- Drivers and modes ---
 

@@ -12,9 +12,6 @@
 
 namespace pc::gfx {
 
-// The 16 colours of the standard palette, by colour number.
-extern const std::array<Rgb, 16> kStandardColours;
-
 // The y part of every pixel aspect ratio; circles get y-radius r * xasp / kYAspect.
 inline constexpr int kYAspect = 10000;
 

@@ -7,12 +7,11 @@
 
 #include "pc/host.h"
 
-namespace pc {
+namespace hosts {
 
-// Writes `frame` to `path`, first to a temporary name beside it and then renamed, so
-// that a failure leaves nothing half-written. Returns an empty string on success, else
-// a one-line reason.
-std::string write_png(const Frame& frame, const std::string& path);
+// Writes `frame` to `path` as output_file.h writes files: a failure leaves any older
+// file as it was. Returns an empty string on success, else "PATH: reason".
+std::string write_png(const pc::Frame& frame, const std::string& path);
 
 // Writes a true-colour picture (RGB with 3 channels or RGBA with 4, 8 bits each, rows
 // of width * channels bytes) the same way. Returns an empty string on success, else a
@@ -22,6 +21,6 @@ std::string write_true_colour_png(const std::string& path, int width, int height
 
 // Reads a palette PNG written by write_png (for tests and tools). Returns an empty
 // string on success, else a one-line reason.
-std::string read_png(const std::string& path, Frame& frame);
+std::string read_png(const std::string& path, pc::Frame& frame);
 
-}  // namespace pc
+}  // namespace hosts

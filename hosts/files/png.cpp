@@ -1,4 +1,4 @@
-#include "pc/screen/png.h"
+#include "hosts/files/png.h"
 
 #include <png.h>
 
@@ -6,20 +6,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <vector>
 
-namespace pc {
+#include "hosts/files/output_file.h"
+
+namespace hosts {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f != nullptr) std::fclose(f);
-  }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using pc::Frame;
+using pc::Rgb;
 
 [[noreturn]] void on_png_error(png_structp png, png_const_charp message) {
   auto* reason = static_cast<std::string*>(png_get_error_ptr(png));
@@ -65,24 +61,9 @@ std::string encode(std::FILE* out, const Image& image) {
   return {};
 }
 
-// Writes to a temporary name beside `path` and renames it, so that a failure leaves
-// nothing half-written.
-std::string write_file(const Image& image, const std::string& path) {
-  const std::string temporary = path + ".part";
-  std::string reason;
-  {
-    File out(std::fopen(temporary.c_str(), "wb"));
-    if (!out) return path + ": " + std::strerror(errno);
-    reason = encode(out.get(), image);
-    if (reason.empty() && std::fflush(out.get()) != 0) reason = std::strerror(errno);
-  }
-  if (reason.empty() && std::rename(temporary.c_str(), path.c_str()) != 0) reason = std::strerror(errno);
-  if (!reason.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return path + ": " + reason;
-  }
-  return {};
+// Writes the whole file safely (see output_file.h).
+std::string write_image(const Image& image, const std::string& path) {
+  return write_file(path, [&image](std::FILE* out) { return encode(out, image); });
 }
 
 std::string decode(std::FILE* in, Frame& frame) {
@@ -120,18 +101,18 @@ std::string write_png(const Frame& frame, const std::string& path) {
   if (frame.width <= 0 || frame.height <= 0) return "the screen has no picture";
   if (frame.pixels.size() != static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height))
     return "the picture's pixels do not match its size";
-  return write_file(Image{frame.width, frame.height, PNG_COLOR_TYPE_PALETTE, static_cast<std::size_t>(frame.width),
-                          frame.pixels.data(), &frame.palette},
-                    path);
+  return write_image(Image{frame.width, frame.height, PNG_COLOR_TYPE_PALETTE, static_cast<std::size_t>(frame.width),
+                           frame.pixels.data(), &frame.palette},
+                     path);
 }
 
 std::string write_true_colour_png(const std::string& path, int width, int height, int channels,
                                   const std::uint8_t* bytes) {
   if (width <= 0 || height <= 0) return "the picture is empty";
   if (channels != 3 && channels != 4) return "a picture has 3 or 4 channels";
-  return write_file(Image{width, height, channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA,
-                          static_cast<std::size_t>(width) * static_cast<std::size_t>(channels), bytes, nullptr},
-                    path);
+  return write_image(Image{width, height, channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA,
+                           static_cast<std::size_t>(width) * static_cast<std::size_t>(channels), bytes, nullptr},
+                     path);
 }
 
 std::string read_png(const std::string& path, Frame& frame) {
@@ -141,4 +122,4 @@ std::string read_png(const std::string& path, Frame& frame) {
   return reason.empty() ? reason : path + ": " + reason;
 }
 
-}  // namespace pc
+}  // namespace hosts

@@ -1,0 +1,237 @@
+#include "hosts/files/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace hosts {
+namespace {
+
+std::string reason_of(int error) { return std::strerror(error); }
+
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string name_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Where a path leads once the links at its end are followed.
+struct Target {
+  std::string path;     // the file to write (it may not exist yet)
+  int descriptor = -1;  // or one of this process's open files (/dev/stdout, /dev/fd/N)
+  std::string reason;   // or why neither can be had
+};
+
+// Follows links one at a time, as the system would, so that the temporary file goes
+// into the folder of the file itself and a link stays a link. Links into /proc are the
+// kernel's own (/dev/stdout is /proc/self/fd/1): those name this process's open files,
+// which are written as they are, at their place.
+Target follow_links(const std::string& path) {
+  std::string at = path;
+  for (int hops = 0;; ++hops) {
+    constexpr std::string_view kOwnFiles[] = {"/proc/self/fd/", "/dev/fd/"};
+    for (const std::string_view prefix : kOwnFiles) {
+      if (!at.starts_with(prefix)) continue;
+      const std::string number = at.substr(prefix.size());
+      if (!number.empty() && number.size() < 9 && number.find_first_not_of("0123456789") == std::string::npos)
+        return Target{"", std::stoi(number), ""};
+    }
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0) {
+      if (errno == ENOENT) return Target{at, -1, ""};
+      return Target{"", -1, reason_of(errno)};
+    }
+    if (!S_ISLNK(st.st_mode)) return Target{at, -1, ""};
+    if (hops == 40) return Target{"", -1, reason_of(ELOOP)};
+    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    const ssize_t n = ::readlink(at.c_str(), link.data(), link.size());
+    if (n < 0) return Target{"", -1, reason_of(errno)};
+    link.resize(static_cast<std::size_t>(n));
+    at = link.starts_with('/') ? link : folder_of(at) + "/" + link;
+  }
+}
+
+// The permissions a new file gets: those the system would give it (0666 less the umask).
+mode_t new_file_mode() {
+  static const mode_t mode = [] {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+  }();
+  return mode;
+}
+
+std::string random_suffix() {
+  std::uint64_t bits = 0;
+  if (::getentropy(&bits, sizeof bits) != 0) {
+    static std::uint64_t counter = 0;
+    bits = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           (static_cast<std::uint64_t>(::getpid()) << 40) ^ (++counter * 0x9E3779B97F4A7C15ULL);
+  }
+  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string s;
+  for (int i = 0; i < 12; ++i, bits /= 36) s += kDigits[bits % 36];
+  return s;
+}
+
+}  // namespace
+
+std::string OutputFile::open(const std::string& path) {
+  abandon();
+  if (path.empty()) return "no file name";
+  const Target target = follow_links(path);
+  if (!target.reason.empty()) return target.reason;
+  if (target.descriptor >= 0) {
+    const int fd = ::fcntl(target.descriptor, F_DUPFD_CLOEXEC, 3);
+    if (fd < 0) return reason_of(errno);
+    stream_.reset(::fdopen(fd, "wb"));
+    if (!stream_) {
+      ::close(fd);
+      return reason_of(errno);
+    }
+    return {};
+  }
+  const std::string name = name_of(target.path);
+  if (name.empty() || name == "." || name == "..") return "is a folder";
+
+  mode_t mode = new_file_mode();
+  std::optional<std::pair<uid_t, gid_t>> owner;
+  struct stat st {};
+  if (::stat(target.path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return "is a folder";
+    if (!S_ISREG(st.st_mode)) {
+      // A device or a FIFO is a place to write to, not a file to replace.
+      const int fd = ::open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      if (fd < 0) return reason_of(errno);
+      stream_.reset(::fdopen(fd, "wb"));
+      if (!stream_) {
+        ::close(fd);
+        return reason_of(errno);
+      }
+      return {};
+    }
+    if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
+      if (errno == EACCES || errno == EPERM) return "this user may not write the file, so it was left as it was";
+      return reason_of(errno);
+    }
+    mode = st.st_mode & 07777;
+    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) owner.emplace(st.st_uid, st.st_gid);
+  } else if (errno != ENOENT) {
+    return reason_of(errno);
+  }
+
+  const std::string folder = folder_of(target.path);
+  struct stat folder_st {};
+  if (::stat(folder.c_str(), &folder_st) != 0) {
+    if (errno == ENOENT) return "the folder " + folder + " does not exist";
+    return reason_of(errno);
+  }
+  if (!S_ISDIR(folder_st.st_mode)) return folder + " is not a folder";
+
+  // A hidden name beside the file, never one that exists (O_EXCL) and never through a
+  // link (O_EXCL and O_NOFOLLOW), cut so that it stays within the longest file name.
+  const std::string stem = folder + "/." + name.substr(0, 200) + ".";
+  int fd = -1;
+  std::string temporary;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temporary = stem + random_suffix() + ".tmp";
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return "cannot make a file in the folder " + folder + ": " + reason_of(errno);
+  // The new file keeps the owner and permissions of the one it replaces, where it may.
+  if (owner && ::fchown(fd, owner->first, owner->second) != 0) {
+    // Kept as this user's file; the permissions below still apply.
+  }
+  if (::fchmod(fd, mode) != 0) {
+    // The temporary file keeps its private permissions, which lose nothing.
+  }
+  stream_.reset(::fdopen(fd, "wb"));
+  if (!stream_) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return reason_of(error);
+  }
+  temporary_ = temporary;
+  target_ = target.path;
+  return {};
+}
+
+std::string OutputFile::commit() {
+  if (!stream_) return "the file is not open";
+  std::FILE* f = stream_.get();
+  int error = 0;
+  if (std::fflush(f) != 0) error = errno;
+  if (error == 0 && std::ferror(f)) error = EIO;
+  if (error == 0 && !temporary_.empty() && ::fsync(::fileno(f)) != 0) error = errno;
+  if (std::fclose(stream_.release()) != 0 && error == 0) error = errno;
+  if (temporary_.empty()) return error == 0 ? std::string() : reason_of(error);
+  if (error == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
+    return reason_of(error);
+  }
+  temporary_.clear();
+  // The new name reaches the disk with the folder.
+  if (const int dir = ::open(folder_of(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return {};
+}
+
+void OutputFile::abandon() {
+  stream_.reset();
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+std::string write_file(const std::string& path, const std::function<std::string(std::FILE*)>& fill) {
+  OutputFile file;
+  std::string reason = file.open(path);
+  if (reason.empty()) reason = fill(file.stream());
+  if (reason.empty()) reason = file.commit();
+  return reason.empty() ? reason : path + ": " + reason;
+}
+
+bool FileIdentity::same_file(const FileIdentity& other) const {
+  if (!regular || !other.regular) return false;
+  if (node && other.node) return *node == *other.node;
+  return path == other.path;
+}
+
+FileIdentity identify(const std::string& path) {
+  FileIdentity id;
+  const Target target = follow_links(path);
+  if (target.descriptor >= 0 || !target.reason.empty()) {
+    id.regular = false;
+    id.path = path;
+    return id;
+  }
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::weakly_canonical(std::filesystem::absolute(target.path, ec), ec);
+  id.path = ec ? target.path : full.string();
+  struct stat st {};
+  if (::stat(target.path.c_str(), &st) == 0) {
+    id.node.emplace(st.st_dev, st.st_ino);
+    id.regular = S_ISREG(st.st_mode);
+  }
+  return id;
+}
+
+}  // namespace hosts

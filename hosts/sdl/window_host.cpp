@@ -1,0 +1,191 @@
+#include "hosts/sdl/window_host.h"
+
+#include "pc/machine.h"
+
+namespace hosts::sdl {
+
+WindowHost::WindowHost(SDL_Window* window, bool lock)
+    : lock_(lock), presenter_(window), fullscreen_(window), notices_(window) {}
+
+void WindowHost::start_run() {
+  presenter_.forget_shown();
+  last_mode_point_.reset();
+  took_input_ = false;
+}
+
+void WindowHost::set_fullscreen(bool on) {
+  if (on == fullscreen_.on()) return;
+  fullscreen_.set(on);
+  presenter_.redraw_all();
+}
+
+void WindowHost::present(const pc::Input& input) {
+  if (presenter_.present(input)) latency_.shown();
+}
+
+void WindowHost::run_timers(Clock::time_point now) {
+  notices_.tick(now);
+  if (leave_chord_.due() && now >= *leave_chord_.due()) {
+    if (leave_chord_.complete(now)) leave();
+    notices_.clear();
+  }
+}
+
+void WindowHost::wait(pc::Input& input) {
+  delivered_ = false;
+  latency_.wait_begins(input.screen_version());
+  for (;;) {
+    auto now = Clock::now();
+    if (presenter_.stale(input.screen_version()) && now >= presenter_.next_slot()) {
+      present(input);
+      now = Clock::now();
+    }
+    run_timers(now);
+
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e, input);
+    flush_motion(input);
+    if (delivered_) {
+      latency_.wait_ends(input.screen_version());
+      return;
+    }
+
+    // Nothing for the program yet: sleep until an event comes or a timer is due.
+    now = Clock::now();
+    int timeout = -1;
+    const auto due = [&](Clock::time_point when) {
+      const int ms = ms_until(when, now);
+      timeout = timeout < 0 ? ms : std::min(timeout, ms);
+    };
+    if (presenter_.stale(input.screen_version())) due(presenter_.next_slot());
+    if (notices_.due()) due(*notices_.due());
+    if (leave_chord_.due()) due(*leave_chord_.due());
+    const int got = timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, std::max(timeout, 1));
+    if (got == 1) handle(e, input);
+  }
+}
+
+void WindowHost::delivered(Uint32 timestamp) {
+  delivered_ = true;
+  took_input_ = true;
+  latency_.delivered(timestamp);
+}
+
+void WindowHost::deliver_key(std::uint16_t code, pc::Input& input, Uint32 timestamp) {
+  flush_motion(input);  // keep the order of pointer and keys
+  input.key(code);
+  delivered(timestamp);
+}
+
+void WindowHost::flush_motion(pc::Input& input) {
+  if (!pending_motion_) return;
+  const SDL_Point p = *pending_motion_;
+  pending_motion_.reset();
+  const pc::Frame& shown = presenter_.shown();
+  if (shown.width <= 0) return;
+  const ModePoint m{window_to_mode(p.x, p.y, presenter_.picture(), shown.width, shown.height), shown.width,
+                    shown.height};
+  // Many window pixels show one mode pixel; the driver hears only of real moves.
+  if (last_mode_point_ == m) return;
+  last_mode_point_ = m;
+  input.mouse_move(m.at.x, m.at.y);
+  delivered(pending_motion_time_);
+}
+
+void WindowHost::update_cursor(int x, int y) {
+  // The hand is the pointer over the picture; over the bars beside it the system's
+  // pointer shows where the mouse is. In the child lock it never shows.
+  const Rect& r = presenter_.picture();
+  const bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+  const bool show = !lock_ && !inside;
+  if (cursor_shown_ == show) return;
+  cursor_shown_ = show;
+  SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void WindowHost::handle(const SDL_Event& e, pc::Input& input) {
+  switch (e.type) {
+    case SDL_QUIT:
+      if (!lock_) leave();
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          if (!lock_) leave();
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED: presenter_.redraw_all(); break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: presenter_.update_refresh(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: leave_chord_.cancel(); break;
+        default: break;
+      }
+      break;
+    case SDL_KEYDOWN: on_key_down(e.key, input); break;
+    case SDL_KEYUP:
+      if (leave_chord_.released(e.key.keysym.sym)) notices_.clear();
+      break;
+    case SDL_TEXTINPUT:
+      for (const std::uint16_t code : keys_.text(e.text.text)) deliver_key(code, input, e.text.timestamp);
+      break;
+    case SDL_MOUSEMOTION:
+      if (!pending_motion_) pending_motion_time_ = e.motion.timestamp;
+      pending_motion_ = SDL_Point{e.motion.x, e.motion.y};
+      update_cursor(e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: on_button(e.button, input); break;
+    default: break;
+  }
+}
+
+void WindowHost::on_button(const SDL_MouseButtonEvent& b, pc::Input& input) {
+  pc::MouseButton button;
+  if (b.button == SDL_BUTTON_LEFT) {
+    button = pc::MouseButton::left;
+  } else if (b.button == SDL_BUTTON_RIGHT) {
+    button = pc::MouseButton::right;
+  } else if (b.button == SDL_BUTTON_MIDDLE) {
+    button = pc::MouseButton::middle;
+  } else {
+    return;
+  }
+  // The button acts where it was pressed: move there first.
+  if (!pending_motion_) pending_motion_time_ = b.timestamp;
+  pending_motion_ = SDL_Point{b.x, b.y};
+  flush_motion(input);
+  input.mouse_button(button, b.type == SDL_MOUSEBUTTONDOWN);
+  delivered(b.timestamp);
+}
+
+void WindowHost::on_key_down(const SDL_KeyboardEvent& k, pc::Input& input) {
+  const KeyDown down = keys_.key_down(k.keysym.sym, k.keysym.scancode, k.keysym.mod);
+  if (down.code) deliver_key(*down.code, input, k.timestamp);
+  if (k.repeat != 0) return;  // chords act once per press
+  switch (down.command) {
+    case Command::toggle_fullscreen:
+      if (lock_) break;  // the child lock stays full screen
+      set_fullscreen(!fullscreen_.on());
+      break;
+    case Command::save_picture: save(input); break;
+    case Command::leave:
+      leave_chord_.pressed(Clock::now());
+      notices_.show("keep holding Ctrl+Alt+Q to leave", std::nullopt);
+      break;
+    case Command::none: break;
+  }
+}
+
+void WindowHost::save(const pc::Input& input) {
+  // The picture as the window shows it now.
+  if (presenter_.stale(input.screen_version())) present(input);
+  if (const auto notice = saver_.save(presenter_.shown(), presenter_.picture()))
+    notices_.show(notice->text, notice->how_long);
+}
+
+[[noreturn]] void WindowHost::leave() {
+  left_ = true;
+  throw pc::HostStop{pc::status::window_closed, ""};
+}
+
+}  // namespace hosts::sdl

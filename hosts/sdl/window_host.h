@@ -1,0 +1,75 @@
+// The desktop host. One thread: the program runs on it and calls WindowHost::wait
+// whenever it waits for input with nothing waiting; the window's events are read there,
+// and the screen is shown there when it changed. Between waits the program runs
+// undisturbed, as on the machine; its drawings are short.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+
+#include "hosts/sdl/chords.h"
+#include "hosts/sdl/keys.h"
+#include "hosts/sdl/latency.h"
+#include "hosts/sdl/notices.h"
+#include "hosts/sdl/presenter.h"
+#include "hosts/sdl/saving.h"
+#include "hosts/sdl/window.h"
+#include "pc/host.h"
+
+namespace hosts::sdl {
+
+class WindowHost final : public pc::Host {
+ public:
+  WindowHost(SDL_Window* window, bool lock);
+
+  void wait(pc::Input& input) override;
+
+  // A fresh machine starts: show its first screen and forget the old one's pointer.
+  void start_run();
+  [[nodiscard]] bool took_input() const { return took_input_; }
+  [[nodiscard]] bool left() const { return left_; }
+
+  void set_fullscreen(bool on);
+
+ private:
+  void handle(const SDL_Event& e, pc::Input& input);
+  void on_key_down(const SDL_KeyboardEvent& k, pc::Input& input);
+  void on_button(const SDL_MouseButtonEvent& b, pc::Input& input);
+  void deliver_key(std::uint16_t code, pc::Input& input, Uint32 timestamp);
+  void flush_motion(pc::Input& input);
+  void delivered(Uint32 timestamp);
+  void present(const pc::Input& input);
+  void save(const pc::Input& input);
+  void update_cursor(int x, int y);
+  void run_timers(Clock::time_point now);
+  [[noreturn]] void leave();
+
+  const bool lock_;
+  Presenter presenter_;
+  FullScreen fullscreen_;
+  Notices notices_;
+  LeaveChord leave_chord_;
+  PictureSaver saver_;
+  LatencyLog latency_;
+  KeyTranslator keys_;
+
+  // What was delivered in this wait, and for the machine as a whole.
+  bool delivered_ = false;
+  bool took_input_ = false;
+  bool left_ = false;
+
+  // The pointer: motion in window coordinates waiting to be delivered, and the mode
+  // pixel last given to the mouse driver (with the mode's size then).
+  struct ModePoint {
+    Point at;
+    int mode_w = 0, mode_h = 0;
+    friend bool operator==(const ModePoint&, const ModePoint&) = default;
+  };
+  std::optional<SDL_Point> pending_motion_;
+  Uint32 pending_motion_time_ = 0;
+  std::optional<ModePoint> last_mode_point_;
+  std::optional<bool> cursor_shown_;
+};
+
+}  // namespace hosts::sdl
