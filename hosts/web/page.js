@@ -72,6 +72,7 @@
   // moves, and the pen goes down again (Esc, a key that does nothing else) when a
   // finger starts a stroke or when it was down before.
   function expand(jump) {
+    if (state.text) return;  // a text screen came first: its keys would go on from it
     const down = jump.draw || !penUp;
     const steps = [{kind: 1, a: 0, b: 0, code: 'KeyZ', key: 'z'}, {kind: 2, a: jump.x, b: jump.y}];
     if (down) steps.push({kind: 1, a: 0, b: 0, code: 'Escape', key: 'Escape'});
@@ -79,8 +80,8 @@
   }
 
   function takeEvent() {
+    while (queueHead < queue.length && queue[queueHead].kind === 'jump') expand(queue.splice(queueHead, 1)[0]);
     if (queueHead === queue.length) return null;
-    if (queue[queueHead].kind === 'jump') expand(queue.splice(queueHead, 1)[0]);
     const event = queue[queueHead++];
     if (queueHead === queue.length) {
       queue.length = 0;

@@ -107,6 +107,16 @@ describe('the page by finger and by mouse', () => {
 
     test(`${device.name}: the strip fits beside the picture with keys of at least 48 pixels`, kTimeout, async () => {
       const page = await openOn(browser, device);
+      // The first text screen: as wide as the screen allows, clear of its edges.
+      const text = await page.evaluate(() => ({
+        box: document.getElementById('screen').getBoundingClientRect().toJSON(),
+        width: window.innerWidth,
+        height: window.innerHeight,
+      }));
+      const margins = [text.box.left, text.box.top, text.width - text.box.right, text.height - text.box.bottom];
+      assert.ok(margins.every((m) => m >= 10), `the text screen's margins ${margins}`);
+      assert.ok(text.box.width >= Math.min(text.width, (text.height * 4) / 3) * 0.75,
+          `the text screen is ${text.box.width} wide in ${text.width} by ${text.height}`);
       await page.keyboard.press('x');
       await settle(page);
       const layout = await page.evaluate(() => {
