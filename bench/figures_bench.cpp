@@ -8,14 +8,9 @@
 #include "figures/figures.h"
 #include "pc/host.h"
 #include "pc/machine.h"
+#include "pc/null_host.h"
 
 namespace {
-
-// Nothing is ever typed; a keyboard test that turns into a wait just returns.
-class QuietHost final : public pc::Host {
- public:
-  void wait(pc::Input&) override {}
-};
 
 // A VGA machine in its drawing mode with the hand images built, the line style set
 // and the red hand shown at the screen centre.
@@ -45,7 +40,7 @@ class Screen {
   }
 
  private:
-  QuietHost host_;
+  pc::NullHost host_{"a figure waited for input"};
   pc::Machine machine_;
 };
 

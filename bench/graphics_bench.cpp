@@ -11,13 +11,9 @@
 #include "pc/graphics/graphics.h"
 #include "pc/graphics/library.h"
 #include "pc/machine.h"
+#include "pc/null_host.h"
 
 namespace {
-
-class NoInputHost : public pc::Host {
- public:
-  void wait(pc::Input&) override { throw pc::HostStop{pc::status::input_ended, "a benchmark waited for input"}; }
-};
 
 // A machine in a graphics mode, with the drawing settings of the 16-colour class.
 struct Screen {
@@ -29,7 +25,7 @@ struct Screen {
     dos::setcolor(14);
     dos::setfillstyle(dos::SOLID_FILL, 2);
   }
-  NoInputHost host;
+  pc::NullHost host{"a benchmark waited for input"};
   pc::Machine machine;
 };
 

@@ -14,17 +14,12 @@
 #include "input/input.h"
 #include "pc/keyboard/bios.h"
 #include "pc/keyboard/keymap.h"
+#include "pc/null_host.h"
 #include "tests/support.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// A figure never waits for input: if it ever did, the run would stop here.
-class NoInputHost final : public pc::Host {
- public:
-  void wait(pc::Input&) override { throw pc::HostStop{pc::status::input_ended, "a figure waited for input"}; }
-};
 
 // A machine in the graphics mode its adapter is detected in (drivers registered as at
 // start-up), with the drawing parameters of that mode, the pen at the screen centre
@@ -75,7 +70,7 @@ class Easel {
     return s;
   }
 
-  NoInputHost host_;
+  pc::NullHost host_{"a figure waited for input"};  // a figure never waits
   pc::Machine machine_;
   std::string trace_;
 };

@@ -11,6 +11,7 @@
 #include "pc/graphics/graphics.h"
 #include "pc/graphics/library.h"
 #include "pc/machine.h"
+#include "pc/null_host.h"
 
 namespace graphics_test {
 
@@ -18,11 +19,6 @@ namespace graphics_test {
 inline std::uint8_t at(const pc::Frame& f, int x, int y) {
   return f.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width) + static_cast<std::size_t>(x)];
 }
-
-class NoInputHost : public pc::Host {
- public:
-  void wait(pc::Input&) override { throw pc::HostStop{pc::status::input_ended, "a graphics test waited for input"}; }
-};
 
 class GraphicsTest : public ::testing::Test {
  protected:
@@ -60,7 +56,7 @@ class GraphicsTest : public ::testing::Test {
   std::string trace;
 
  private:
-  NoInputHost host_;
+  pc::NullHost host_{"a graphics test waited for input"};
   std::unique_ptr<pc::Machine> machine_;
 };
 

@@ -10,6 +10,7 @@
 #include "input/input.h"
 #include "pc/dos/memory.h"
 #include "pc/mouse/driver.h"
+#include "pc/null_host.h"
 #include "tests/step_host.h"
 #include "tests/support.h"
 
@@ -18,17 +19,9 @@ namespace {
 using testing_support::run_steps;
 using testing_support::StepHost;
 
-class NoWaits : public pc::Host {
- public:
-  void wait(pc::Input&) override {
-    ADD_FAILURE() << "nothing here waits for input";
-    throw pc::HostStop{1, ""};
-  }
-};
-
 class Wrapper : public ::testing::Test {
  protected:
-  NoWaits host;
+  pc::NullHost host{"nothing here waits for input"};
   pc::Machine machine{pc::Settings{}, host};
 
   // The four words of the event record.
@@ -87,7 +80,7 @@ TEST_F(Wrapper, ResetReportsTheDriverAndItsButtons) {
 }
 
 TEST(WrapperWithoutMouse, ResetReportsNoDriver) {
-  NoWaits host;
+  pc::NullHost host{"nothing here waits for input"};
   pc::Settings settings;
   settings.mouse = false;
   pc::Machine machine(settings, host);

@@ -77,7 +77,7 @@ TEST(KeyTable, GivesTheBiosKeyWords) {
 
 // A host that answers each wait by running the next step, and stops the run when
 // there is none.
-class StepHost : public pc::Host {
+class FunctionHost : public pc::Host {
  public:
   std::vector<std::function<void(pc::Input&)>> steps;
   int waits = 0;
@@ -88,7 +88,7 @@ class StepHost : public pc::Host {
 };
 
 TEST(ConsoleInput, ExtendedKeyGivesZeroThenItsScanCode) {
-  StepHost host;
+  FunctionHost host;
   pc::Machine m({}, host);
   m.key(0x3F00);  // F5
   m.key(0x1E61);  // a
@@ -99,7 +99,7 @@ TEST(ConsoleInput, ExtendedKeyGivesZeroThenItsScanCode) {
 }
 
 TEST(ConsoleInput, GetchAndBioskeyZeroWaitForTheHost) {
-  StepHost host;
+  FunctionHost host;
   host.steps = {[](pc::Input&) {}, [](pc::Input& in) { in.key(0x1F73); }};
   pc::Machine m({}, host);
   EXPECT_EQ(dos::bioskey(0), 0x1F73);
@@ -109,7 +109,7 @@ TEST(ConsoleInput, GetchAndBioskeyZeroWaitForTheHost) {
 // The program's wait is a poll without pause; only three empty tests in a row, with
 // nothing else between, count as waiting. A test between two drawing calls never does.
 TEST(WaitRule, OnlyRepeatedEmptyTestsAskTheHost) {
-  StepHost host;
+  FunctionHost host;
   host.steps = {[](pc::Input& in) { in.key(0x1E61); }};
   pc::Machine m({}, host);
   for (int i = 0; i < 10; ++i) {
@@ -159,7 +159,7 @@ class MouseDriverTest : public ::testing::Test {
     dos::int86x(0x33, &in, &out, &segs);
     return out;
   }
-  StepHost host;
+  FunctionHost host;
 };
 
 TEST_F(MouseDriverTest, WithoutAMouseTheInterruptChangesNothing) {

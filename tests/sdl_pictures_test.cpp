@@ -16,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using hosts::sdl::pictures_dir_in_user_dirs;
 using hosts::sdl::pictures_folder;
+using hosts::sdl::read_user_dirs;
 using hosts::sdl::save_picture;
 
 TEST(UserDirs, PicturesLine) {
@@ -52,6 +53,19 @@ TEST(PicturesFolder, VariableThenUserDirsThenPictures) {
   EXPECT_EQ(pictures_folder(nullptr, "/home/u", std::nullopt), "/home/u/Pictures");
 }
 
+TEST(UserDirs, OnlyAFileIsRead) {
+  // A folder where the file should be once ended the program when a picture was saved.
+  const fs::path dir = testing_support::fresh_temp_dir("sdl_user_dirs");
+  EXPECT_EQ(read_user_dirs(dir.string()), std::nullopt);  // no file
+  fs::create_directory(dir / "user-dirs.dirs");
+  EXPECT_EQ(read_user_dirs(dir.string()), std::nullopt);
+  fs::remove(dir / "user-dirs.dirs");
+  std::ofstream(dir / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  EXPECT_EQ(read_user_dirs(dir.string()), "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+  EXPECT_EQ(read_user_dirs((dir / "missing").string()), std::nullopt);
+  fs::remove_all(dir);
+}
+
 class SavePicture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -59,8 +73,7 @@ class SavePicture : public ::testing::Test {
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     picture_.width = 4;
     picture_.height = 3;
-    picture_.pixels = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
-    picture_.palette[5] = pc::Rgb{0x55, 0xFF, 0x55};
+    for (int i = 0; i < 36; ++i) picture_.rgb.push_back(static_cast<std::uint8_t>(i * 7));
     when_.tm_year = 124;
     when_.tm_mon = 4;
     when_.tm_mday = 1;
@@ -76,7 +89,7 @@ class SavePicture : public ::testing::Test {
     return names;
   }
   fs::path dir_;
-  pc::Frame picture_;
+  hosts::sdl::RgbPicture picture_;
   std::tm when_{};
 };
 
@@ -89,10 +102,12 @@ TEST_F(SavePicture, CreatesTheFolderAndNeverOverwrites) {
   EXPECT_EQ(first.path, folder + "/tobrelin-2024-05-01-140322.png");
   EXPECT_EQ(second.path, folder + "/tobrelin-2024-05-01-140322-2.png");
   for (const std::string& path : {first.path, second.path}) {
-    pc::Frame back;
-    ASSERT_EQ(hosts::read_png(path, back), "");
-    EXPECT_EQ(back.pixels, picture_.pixels);
-    EXPECT_EQ(back.palette, picture_.palette);
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> back;
+    ASSERT_EQ(hosts::read_rgb_png(path, w, h, back), "");
+    EXPECT_EQ(w, 4);
+    EXPECT_EQ(h, 3);
+    EXPECT_EQ(back, picture_.rgb);
   }
   dir_ /= "nested/Pictures";
   EXPECT_EQ(files(), (std::vector<std::string>{"tobrelin-2024-05-01-140322-2.png", "tobrelin-2024-05-01-140322.png"}));
@@ -110,7 +125,13 @@ TEST_F(SavePicture, FolderThatIsAFileFailsWithAReasonAndWritesNothing) {
 }
 
 TEST_F(SavePicture, EmptyScreenIsNotSaved) {
-  const auto r = save_picture(pc::Frame{}, dir_.string(), when_);
+  const auto r = save_picture(hosts::sdl::RgbPicture{}, dir_.string(), when_);
+  EXPECT_NE(r.reason, "");
+  EXPECT_TRUE(files().empty());
+  // A picture whose pixels do not fill its size is not read past its end.
+  picture_.rgb.resize(picture_.rgb.size() - 1);
+  const auto short_picture = save_picture(picture_, dir_.string(), when_);
+  EXPECT_NE(short_picture.reason, "");
   EXPECT_NE(r.reason, "");
   EXPECT_TRUE(files().empty());
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,8 +15,10 @@ namespace {
 using hosts::sdl::picture_rect;
 using hosts::sdl::Point;
 using hosts::sdl::Rect;
-using hosts::sdl::scale_frame;
+using hosts::sdl::scale_taps;
 using hosts::sdl::Scaler;
+using hosts::sdl::source_of;
+using hosts::sdl::Tap;
 using hosts::sdl::window_to_mode;
 
 TEST(PictureRect, FourThreeCentredInTheWindow) {
@@ -113,70 +117,126 @@ TEST(WindowToMode, EveryModePixelIsShownAndBlocksAreEven) {
   }
 }
 
-TEST(ScaleFrame, NearestPixelWithTheSamePalette) {
-  pc::Frame f;
-  f.width = 3;
-  f.height = 2;
-  f.pixels = {1, 2, 3, 4, 5, 6};
-  f.palette[1] = pc::Rgb{1, 2, 3};
-  const pc::Frame s = scale_frame(f, 4, 3);
-  ASSERT_EQ(s.width, 4);
-  ASSERT_EQ(s.height, 3);
-  const std::vector<std::uint8_t> want = {1, 1, 2, 3,  //
-                                          1, 1, 2, 3,  //
-                                          4, 4, 5, 6};
-  EXPECT_EQ(s.pixels, want);
-  EXPECT_EQ(s.palette, f.palette);
-  // The picture the pointer maps from is the picture shown.
-  const Rect p{0, 0, 4, 3};
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 4; ++x) {
-      const Point m = window_to_mode(x, y, p, 3, 2);
-      EXPECT_EQ(s.pixels[static_cast<std::size_t>(y * 4 + x)], f.pixels[static_cast<std::size_t>(m.y * 3 + m.x)]);
+// Even, crisp pixels: along each axis every source pixel covers the same width, at most
+// one window pixel on each edge between two source pixels mixes them, a whole-number
+// factor mixes none, and the pointer maps every unmixed window pixel to the source
+// pixel it shows.
+TEST(ScaleTaps, EvenCrispPixelsAtAnySize) {
+  std::vector<std::pair<int, int>> axes;  // source, destination
+  for (const Size& m : kModes)
+    for (const Size& w : kWindows) {
+      const Rect p = picture_rect(w.w, w.h);
+      axes.emplace_back(m.w, p.w);
+      axes.emplace_back(m.h, p.h);
     }
+  for (const auto& [src, dst] : axes) {
+    if (dst < src) continue;  // smaller pictures must drop pixels
+    SCOPED_TRACE(std::to_string(src) + " over " + std::to_string(dst));
+    const std::vector<Tap> taps = scale_taps(src, dst);
+    ASSERT_EQ(taps.size(), static_cast<std::size_t>(dst));
+    std::vector<double> cover(static_cast<std::size_t>(src), 0.0);
+    std::vector<int> mixed(static_cast<std::size_t>(src), 0);  // mixed pixels on each edge
+    for (int x = 0; x < dst; ++x) {
+      const Tap& t = taps[static_cast<std::size_t>(x)];
+      ASSERT_TRUE(t.a >= 0 && t.b < src && (t.weight == 0 ? t.b == t.a : t.b == t.a + 1 && t.weight < 256))
+          << "at " << x << ": " << t.a << ", " << t.b << " weight " << t.weight;
+      if (x > 0) {
+        ASSERT_GE(t.a, taps[static_cast<std::size_t>(x - 1)].a) << "at " << x;
+      }
+      cover[static_cast<std::size_t>(t.a)] += (256.0 - t.weight) / 256.0;
+      cover[static_cast<std::size_t>(t.b)] += t.weight / 256.0;
+      if (t.weight != 0) {
+        EXPECT_EQ(++mixed[static_cast<std::size_t>(t.a)], 1) << "a blurred edge at " << x;
+      }
+      if (t.weight == 0) {
+        EXPECT_EQ(source_of(x, dst, src), t.a) << "the pointer at " << x;
+      }
+      if (dst % src == 0) {
+        EXPECT_EQ(t.weight, 0u) << "a whole-number factor mixes at " << x;
+      }
+    }
+    EXPECT_EQ(taps.front().a, 0);
+    EXPECT_EQ(taps.back().b, src - 1);
+    const double even = static_cast<double>(dst) / src;
+    for (int i = 0; i < src; ++i) EXPECT_NEAR(cover[static_cast<std::size_t>(i)], even, 0.01) << "pixel " << i;
+  }
 }
 
-TEST(ScaleFrame, EmptyFrameOrSizeGivesNoPixels) {
-  pc::Frame f;
-  f.width = 2;
-  f.height = 2;
-  f.pixels = {1, 2, 3, 4};
-  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{0, 3}, {3, 0}, {-1, -1}}) {
-    const pc::Frame s = scale_frame(f, w, h);
-    EXPECT_TRUE(s.pixels.empty()) << w << "x" << h;
-  }
-  EXPECT_TRUE(scale_frame(pc::Frame{}, 4, 3).pixels.empty());
+TEST(Mix, EachByteOnItsOwn) {
+  struct Case {
+    std::uint32_t p, q, weight, want;
+  };
+  const std::vector<Case> cases = {
+      {0x11223344u, 0xAABBCCDDu, 0, 0x11223344u},   {0x00000000u, 0xFFFFFFFFu, 128, 0x7F7F7F7Fu},
+      {0x00FF0000u, 0x000000FFu, 128, 0x007F007Fu}, {0xFF00FF00u, 0x00FF00FFu, 64, 0xBF3FBF3Fu},
+      {0xFFFFFFFFu, 0xFFFFFFFFu, 255, 0xFFFFFFFFu},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(hosts::sdl::mix(c.p, c.q, c.weight), c.want) << std::hex << c.p << " " << c.q << " " << c.weight;
+}
+
+// A 640 by 350 test picture: every pixel a colour of its own neighbourhood.
+std::vector<std::uint8_t> test_picture(int w, int h) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>((i * 7 + i / 640) % 16);
+  return pixels;
+}
+
+std::array<std::uint32_t, 16> test_colours() {
+  std::array<std::uint32_t, 16> c{};
+  for (std::size_t i = 0; i < c.size(); ++i) c[i] = static_cast<std::uint32_t>(i * 0x10'0F'0E'0Du);
+  return c;
 }
 
 TEST(Scaler, RedrawingTheChangedRowsGivesTheWholePictureScaledAgain) {
-  // The window redraws only the band of rows that changed: that band, drawn over the
-  // old picture, must give what scaling the new frame whole gives, and the band must
-  // hold every window row that shows a changed row and no other.
+  // The window redraws only the rows that changed: those rows, drawn over the old
+  // picture, must give what scaling the new picture whole gives, and they must be
+  // every window row that shows a changed row and no other.
   const std::vector<std::pair<int, int>> changes = {{0, 0}, {5, 9}, {349, 349}, {100, 100}, {0, 349}};
+  const auto colours = test_colours();
   for (const Size& w : kWindows) {
     const Rect p = picture_rect(w.w, w.h);
-    pc::Frame before;
-    before.width = 640;
-    before.height = 350;
-    before.pixels.resize(640 * 350);
-    for (std::size_t i = 0; i < before.pixels.size(); ++i) before.pixels[i] = static_cast<std::uint8_t>(i % 7);
+    const std::vector<std::uint8_t> before = test_picture(640, 350);
+    const auto pitch = static_cast<std::size_t>(p.w) + 3;  // rows need not be packed
+    const auto area = pitch * static_cast<std::size_t>(p.h);
+    std::vector<std::uint32_t> before_shown(area, 0xDEADBEEFu);
+    Scaler(640, 350, p.w, p.h).scale_rows(before.data(), 0, 349, before_shown.data(), pitch, colours);
     for (const auto& [first, last] : changes) {
       SCOPED_TRACE("rows " + std::to_string(first) + ".." + std::to_string(last) + " in " + std::to_string(p.w) + "x" +
                    std::to_string(p.h));
-      pc::Frame after = before;
-      for (int y = first; y <= last; ++y)
-        for (int x = 0; x < 640; ++x) after.pixels[static_cast<std::size_t>(y * 640 + x)] = 15;
-      const Scaler scaler(640, 350, p.w, p.h);
-      std::vector<std::uint8_t> shown = scale_frame(before, p.w, p.h).pixels;
-      scaler.scale_rows(after.pixels.data(), first, last, shown.data(), [](std::uint8_t c) { return c; });
-      EXPECT_EQ(shown, scale_frame(after, p.w, p.h).pixels);
+      std::vector<std::uint8_t> after = before;
+      std::fill(after.begin() + first * 640, after.begin() + (last + 1) * 640, std::uint8_t{15});
+      std::vector<std::uint32_t> shown = before_shown, whole(area, 0xDEADBEEFu);
+      Scaler scaler(640, 350, p.w, p.h);
+      scaler.scale_rows(after.data(), first, last, shown.data(), pitch, colours);
+      Scaler(640, 350, p.w, p.h).scale_rows(after.data(), 0, 349, whole.data(), pitch, colours);
+      EXPECT_EQ(shown, whole);
+      // Only the rows' own pixels are written: the padding keeps its value.
+      EXPECT_EQ(whole[pitch - 1], 0xDEADBEEFu);
+      const std::vector<Tap> rows = scale_taps(350, p.h);
       const auto [top, bottom] = scaler.rows_showing(first, last);
       for (int y = 0; y < p.h; ++y) {
-        const int source = window_to_mode(p.x, p.y + y, p, 640, 350).y;
-        EXPECT_EQ(y >= top && y <= bottom, source >= first && source <= last) << "window row " << y;
+        const Tap& t = rows[static_cast<std::size_t>(y)];
+        const bool shows = (t.a >= first && t.a <= last) || (t.b >= first && t.b <= last);
+        EXPECT_EQ(y >= top && y <= bottom, shows) << "window row " << y;
       }
     }
   }
+}
+
+TEST(ScaleToRgb, WholeFactorsRepeatPixelsAndEmptySizesGiveNothing) {
+  pc::Frame f;
+  f.width = 2;
+  f.height = 1;
+  f.pixels = {1, 2};
+  f.palette[1] = pc::Rgb{1, 2, 3};
+  f.palette[2] = pc::Rgb{4, 5, 6};
+  const std::vector<std::uint8_t> want = {1, 2, 3, 1, 2, 3, 4, 5, 6, 4, 5, 6,  //
+                                          1, 2, 3, 1, 2, 3, 4, 5, 6, 4, 5, 6};
+  EXPECT_EQ(hosts::sdl::scale_to_rgb(f, 4, 2), want);
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{0, 3}, {3, 0}, {-1, -1}})
+    EXPECT_TRUE(hosts::sdl::scale_to_rgb(f, w, h).empty()) << w << "x" << h;
+  EXPECT_TRUE(hosts::sdl::scale_to_rgb(pc::Frame{}, 4, 3).empty());
 }
 
 }  // namespace

@@ -122,4 +122,20 @@ std::string read_png(const std::string& path, Frame& frame) {
   return reason.empty() ? reason : path + ": " + reason;
 }
 
+std::string read_rgb_png(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgb) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return path + ": " + image.message;
+  image.format = PNG_FORMAT_RGB;
+  rgb.resize(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) {
+    const std::string reason = path + ": " + image.message;
+    png_image_free(&image);
+    return reason;
+  }
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  return {};
+}
+
 }  // namespace hosts

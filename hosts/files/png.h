@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pc/host.h"
 
@@ -22,5 +23,9 @@ std::string write_true_colour_png(const std::string& path, int width, int height
 // Reads a palette PNG written by write_png (for tests and tools). Returns an empty
 // string on success, else a one-line reason.
 std::string read_png(const std::string& path, pc::Frame& frame);
+
+// Reads any PNG as 8-bit red, green, blue bytes, row by row (for tests and tools).
+// Returns an empty string on success, else a one-line reason.
+std::string read_rgb_png(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgb);
 
 }  // namespace hosts

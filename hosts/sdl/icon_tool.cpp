@@ -12,15 +12,7 @@
 #include "hosts/files/png.h"
 #include "hosts/sdl/icon.h"
 #include "pc/machine.h"
-
-namespace {
-
-class NoInput final : public pc::Host {
- public:
-  void wait(pc::Input&) override { throw pc::HostStop{pc::status::input_ended, "no input"}; }
-};
-
-}  // namespace
+#include "pc/null_host.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -28,7 +20,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   // The pattern is the program's; a machine is current while it is drawn, as in a run.
-  NoInput host;
+  pc::NullHost host("drawing the icon waited for input");
   pc::Machine machine(pc::Settings{}, host);
   dos::handtype = 2;  // background cells hold 0, so the hand cells are those of the colour
   dos::drhand(15);

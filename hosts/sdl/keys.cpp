@@ -172,4 +172,10 @@ std::vector<std::uint16_t> KeyTranslator::text(std::string_view utf8) {
   return codes;
 }
 
+std::string cp437_text(std::string_view utf8) {
+  std::string out;
+  for (const char32_t c : decode_utf8(utf8)) out.push_back(static_cast<char>(cp437_of(c).value_or('?')));
+  return out;
+}
+
 }  // namespace hosts::sdl

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,5 +44,8 @@ class KeyTranslator {
 
 // The code page 437 byte of a Unicode character, for the characters a keyboard types.
 std::optional<unsigned char> cp437_of(char32_t c);
+
+// UTF-8 text in code page 437, '?' for what the code page lacks.
+std::string cp437_text(std::string_view utf8);
 
 }  // namespace hosts::sdl

@@ -1,12 +1,12 @@
 // Saving the picture on the screen (Ctrl+Alt+S) into the user's pictures folder.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "pc/host.h"
+#include <vector>
 
 namespace hosts::sdl {
 
@@ -21,8 +21,18 @@ std::optional<std::string> pictures_dir_in_user_dirs(std::string_view text, std:
 std::string pictures_folder(const char* env_pictures, std::string_view home,
                             const std::optional<std::string>& user_dirs);
 
+// The text of user-dirs.dirs in the folder `config`, or nothing when it is missing,
+// unreadable or not a file.
+std::optional<std::string> read_user_dirs(const std::string& config);
+
 // The same, from the environment and the user's files.
 std::string pictures_folder_of_user();
+
+// A picture as shown: 8-bit red, green and blue for each pixel, row by row.
+struct RgbPicture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+};
 
 struct SaveResult {
   std::string path;    // the file written (on success)
@@ -32,6 +42,6 @@ struct SaveResult {
 // Writes `picture` into `folder` (created when missing) as tobrelin-DATE-TIME.png for
 // the local time `when`, never over an existing file: a second picture within the same
 // second gets "-2", "-3", ... The file is written under a temporary name and renamed.
-SaveResult save_picture(const pc::Frame& picture, const std::string& folder, const std::tm& when);
+SaveResult save_picture(const RgbPicture& picture, const std::string& folder, const std::tm& when);
 
 }  // namespace hosts::sdl

@@ -1,12 +1,42 @@
 #include "hosts/sdl/presenter.h"
 
-#include <cstring>
+#include <algorithm>
 #include <string>
-#include <utility>
 
 #include "pc/machine.h"
 
 namespace hosts::sdl {
+namespace {
+
+// Changed rows this close together are drawn as one band: fewer, larger updates.
+constexpr int kJoinGap = 8;
+
+// Pixels of 32 bits whose channels are whole bytes: the scaler writes them directly.
+bool byte_channels(const SDL_PixelFormat& f) {
+  const auto byte_aligned = [](Uint32 mask, Uint8 shift, Uint8 loss) {
+    return mask != 0 && shift % 8 == 0 && loss == 0;
+  };
+  return f.BytesPerPixel == 4 && byte_aligned(f.Rmask, f.Rshift, f.Rloss) && byte_aligned(f.Gmask, f.Gshift, f.Gloss) &&
+         byte_aligned(f.Bmask, f.Bshift, f.Bloss);
+}
+
+// The smallest rectangle holding both (either may be empty).
+Rect bounding(const Rect& a, const Rect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect clipped(const Rect& r, int w, int h) {
+  const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+  const int x1 = std::min(r.x + r.w, w), y1 = std::min(r.y + r.h, h);
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
 
 Presenter::Presenter(SDL_Window* window) : window_(window) { update_refresh(); }
 
@@ -20,14 +50,16 @@ void Presenter::update_refresh() {
   next_present_ = {};
 }
 
-void Presenter::resize_picture(int window_w, int window_h) {
-  window_w_ = window_w;
-  window_h_ = window_h;
-  picture_ = picture_rect(window_w_, window_h_);
+void Presenter::set_notice(const NoticeImage* notice) {
+  const std::uint64_t serial = notice != nullptr ? notice->serial : 0;
+  if (notice == notice_ && serial == notice_serial_) return;
+  notice_ = notice;
+  notice_serial_ = serial;
+  notice_dirty_ = true;
 }
 
-bool Presenter::present(const pc::Input& input) {
-  pc::Frame frame = input.frame();
+bool Presenter::present(pc::Input& input) {
+  const pc::FrameView frame = input.take_frame();
   shown_version_ = input.screen_version();
   const auto now = Clock::now();
   next_present_ = refresh_start_ + ((now - refresh_start_) / refresh_ + 1) * refresh_;
@@ -35,67 +67,120 @@ bool Presenter::present(const pc::Input& input) {
   if (surface == nullptr)
     throw pc::HostStop{pc::status::host_failure, std::string("cannot draw in the window: ") + SDL_GetError()};
 
-  const bool full = full_redraw_ || surface->w != window_w_ || surface->h != window_h_ || frame.width != shown_.width ||
-                    frame.height != shown_.height || frame.palette != shown_.palette;
-  if (surface->w != window_w_ || surface->h != window_h_) resize_picture(surface->w, surface->h);
-
-  // The source rows that changed since the last frame shown.
-  int first = 0, last = frame.height - 1;
-  if (!full) {
-    const auto row = [&](const pc::Frame& f, int y) {
-      return f.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width);
-    };
-    while (first <= last &&
-           std::memcmp(row(frame, first), row(shown_, first), static_cast<std::size_t>(frame.width)) == 0)
-      ++first;
-    while (last >= first &&
-           std::memcmp(row(frame, last), row(shown_, last), static_cast<std::size_t>(frame.width)) == 0)
-      --last;
-  }
-  shown_ = std::move(frame);
+  const bool full = full_redraw_ || surface->w != window_w_ || surface->h != window_h_ || frame.width != mode_w_ ||
+                    frame.height != mode_h_ || frame.palette != palette_;
   full_redraw_ = false;
-  if (!full && first > last) return false;  // the same picture again
-
+  const bool notice_changed = notice_dirty_;
+  notice_dirty_ = false;
+  const bool picture_changed = full || frame.first_changed <= frame.last_changed;
   if (full) {
-    const std::size_t area = static_cast<std::size_t>(picture_.w) * static_cast<std::size_t>(picture_.h);
-    if (pixels_.size() != area || !pixels_surface_ || pixels_surface_->w != picture_.w ||
-        pixels_surface_->h != picture_.h) {
-      pixels_.assign(area, 0);
-      pixels_surface_.reset(picture_.w > 0
-                                ? SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), picture_.w, picture_.h, 32,
-                                                                     picture_.w * 4, SDL_PIXELFORMAT_XRGB8888)
-                                : nullptr);
-    }
-    scaler_ = Scaler(shown_.width, shown_.height, picture_.w, picture_.h);
-    for (std::size_t i = 0; i < colours_.size(); ++i) {
-      const pc::Rgb c = shown_.palette[i];
-      colours_[i] = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
-    }
+    start_picture(surface, frame);
+  } else if (!picture_changed && !notice_changed) {
+    return false;  // the same picture again
   }
-  if (shown_.width <= 0 || shown_.height <= 0 || !pixels_surface_) {
+  if (frame.width <= 0 || frame.height <= 0 || picture_.w <= 0) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_UpdateWindowSurface(window_);
+    notice_drawn_ = {};
     return false;
   }
-  draw_rows(surface, first, last, full);
-  return true;
-}
 
-void Presenter::draw_rows(SDL_Surface* surface, int first, int last, bool full) {
-  scaler_.scale_rows(shown_.pixels.data(), first, last, pixels_.data(),
-                     [this](std::uint8_t colour) { return colours_[colour & 0x0F]; });
-  // The band of window rows that changed.
-  const auto [top, bottom] = scaler_.rows_showing(first, last);
-  SDL_Rect band{0, top, picture_.w, bottom - top + 1};
-  SDL_Rect to{picture_.x, picture_.y + top, picture_.w, band.h};
-  if (full) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  SDL_BlitSurface(pixels_surface_.get(), &band, surface, &to);
+  // The changed rows in bands, each drawn and sent to the screen on its own.
+  rects_.clear();
+  const auto changed = [&](int y) { return full || frame.changed[static_cast<std::size_t>(y)] != 0; };
+  for (int y = full ? 0 : frame.first_changed; y <= (full ? frame.height - 1 : frame.last_changed);) {
+    if (!changed(y)) {
+      ++y;
+      continue;
+    }
+    int last = y;
+    for (int next = y + 1; next <= frame.last_changed && next - last <= kJoinGap; ++next)
+      if (changed(next)) last = next;
+    if (full) last = frame.height - 1;
+    draw_rows(surface, frame, y, last);
+    y = last + 1;
+  }
+  draw_notice(surface, frame, notice_changed);
   if (full) {
     SDL_UpdateWindowSurface(window_);
-  } else {
-    to = SDL_Rect{picture_.x, picture_.y + top, picture_.w, band.h};
-    SDL_UpdateWindowSurfaceRects(window_, &to, 1);
+  } else if (!rects_.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
   }
+  return picture_changed;
+}
+
+void Presenter::draw_notice(SDL_Surface* surface, const pc::FrameView& frame, bool notice_changed) {
+  const Rect now_at = notice_ != nullptr ? clipped(notice_->at, picture_.w, picture_.h) : Rect{};
+  // Drawn again where it changed, or where the picture under it was drawn again.
+  bool under_drawn = false;
+  for (const SDL_Rect& r : rects_)
+    if (now_at.h > 0 && r.y - picture_.y <= now_at.y + now_at.h - 1 && r.y - picture_.y + r.h - 1 >= now_at.y)
+      under_drawn = true;
+  if (!notice_changed && !under_drawn) return;
+  const Rect area = notice_changed ? bounding(notice_drawn_, now_at) : now_at;
+  notice_drawn_ = now_at;
+  if (area.w <= 0 || area.h <= 0) return;
+  // The picture under it first, so that the notice is mixed over the picture once.
+  const auto [first, last] = scaler_.sources_of(area.y, area.y + area.h - 1);
+  draw_rows(surface, frame, first, last);
+  if (now_at.w <= 0) return;
+  SDL_Surface* image =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(notice_->pixels.data()), notice_->at.w,
+                                         notice_->at.h, 32, notice_->at.w * 4, SDL_PIXELFORMAT_XRGB8888);
+  if (image == nullptr) return;
+  if (notice_->alpha < 255) {
+    SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceAlphaMod(image, static_cast<Uint8>(std::clamp(notice_->alpha, 0, 255)));
+  }
+  const SDL_Rect inside{picture_.x, picture_.y, picture_.w, picture_.h};
+  SDL_Rect to{picture_.x + notice_->at.x, picture_.y + notice_->at.y, notice_->at.w, notice_->at.h};
+  SDL_SetClipRect(surface, &inside);
+  SDL_BlitSurface(image, nullptr, surface, &to);
+  SDL_SetClipRect(surface, nullptr);
+  SDL_FreeSurface(image);
+}
+
+void Presenter::start_picture(SDL_Surface* surface, const pc::FrameView& frame) {
+  window_w_ = surface->w;
+  window_h_ = surface->h;
+  picture_ = picture_rect(window_w_, window_h_);
+  mode_w_ = frame.width;
+  mode_h_ = frame.height;
+  palette_ = frame.palette;
+  scaler_ = Scaler(frame.width, frame.height, picture_.w, picture_.h);
+  direct_ = byte_channels(*surface->format);
+  converted_surface_.reset();
+  converted_.clear();
+  if (!direct_ && picture_.w > 0) {
+    converted_.assign(static_cast<std::size_t>(picture_.w) * static_cast<std::size_t>(picture_.h), 0);
+    converted_surface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(converted_.data(), picture_.w, picture_.h, 32,
+                                                                picture_.w * 4, SDL_PIXELFORMAT_XRGB8888));
+  }
+  for (std::size_t i = 0; i < colours_.size(); ++i) {
+    const pc::Rgb c = palette_[i];
+    colours_[i] = direct_ ? SDL_MapRGB(surface->format, c.r, c.g, c.b)
+                          : (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+  }
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+}
+
+void Presenter::draw_rows(SDL_Surface* surface, const pc::FrameView& frame, int first, int last) {
+  const auto [top, bottom] = scaler_.rows_showing(first, last);
+  if (top > bottom) return;
+  SDL_Rect to{picture_.x, picture_.y + top, picture_.w, bottom - top + 1};
+  if (direct_) {
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    auto* origin = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(picture_.y) * surface->pitch +
+                   static_cast<std::size_t>(picture_.x) * 4;
+    scaler_.scale_rows(frame.pixels, first, last, reinterpret_cast<std::uint32_t*>(origin),
+                       static_cast<std::size_t>(surface->pitch) / 4, colours_);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  } else if (converted_surface_) {
+    scaler_.scale_rows(frame.pixels, first, last, converted_.data(), static_cast<std::size_t>(picture_.w), colours_);
+    SDL_Rect band{0, top, picture_.w, to.h};
+    SDL_BlitSurface(converted_surface_.get(), &band, surface, &to);
+  }
+  rects_.push_back(to);
 }
 
 }  // namespace hosts::sdl

@@ -1,5 +1,7 @@
 // Shows the PC's screen in the window: scaled to the window's 4:3 picture area, at most
-// once per display refresh, redrawing only the band of rows that changed.
+// once per display refresh, redrawing only the rows that changed. The picture is drawn
+// straight from the PC's indexed framebuffer into the window's own pixels (colour
+// lookup and scaling in one pass), so no full-size copy is made on the way.
 #pragma once
 
 #include <SDL.h>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "hosts/sdl/clock.h"
+#include "hosts/sdl/notices.h"
 #include "hosts/sdl/view.h"
 #include "pc/host.h"
 
@@ -24,18 +27,29 @@ class Presenter {
   // The window was resized, uncovered or restored: draw all of it at the next frame.
   void redraw_all() { full_redraw_ = true; }
   // A fresh machine starts: its first screen is shown whatever the last one was.
-  void forget_shown() { shown_version_ = 0; }
+  void forget_shown() {
+    shown_version_ = 0;
+    full_redraw_ = true;
+  }
 
-  // True when the screen at `version` is not what the window shows.
-  [[nodiscard]] bool stale(std::uint64_t version) const { return version != shown_version_ || full_redraw_; }
+  // The notice over the picture (nullptr for none); a new one, or one drawn anew, is
+  // shown at the next presentation. It goes over the window's pixels as a last step,
+  // never into the PC's screen.
+  void set_notice(const NoticeImage* notice);
+
+  // True when the window does not show the screen at `version` and the notice as they are.
+  [[nodiscard]] bool stale(std::uint64_t version) const {
+    return version != shown_version_ || full_redraw_ || notice_dirty_;
+  }
   // The earliest time the next presentation may happen.
   [[nodiscard]] Clock::time_point next_slot() const { return next_present_; }
 
   // Shows the screen as it is now. True when the window's pixels changed.
-  bool present(const pc::Input& input);
+  bool present(pc::Input& input);
 
-  // The frame last shown and where it is in the window.
-  [[nodiscard]] const pc::Frame& shown() const { return shown_; }
+  // The size of the mode last shown and where it is in the window.
+  [[nodiscard]] int mode_width() const { return mode_w_; }
+  [[nodiscard]] int mode_height() const { return mode_h_; }
   [[nodiscard]] const Rect& picture() const { return picture_; }
 
  private:
@@ -43,19 +57,30 @@ class Presenter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
   };
 
-  void resize_picture(int window_w, int window_h);
-  void draw_rows(SDL_Surface* surface, int first, int last, bool full);
+  void start_picture(SDL_Surface* surface, const pc::FrameView& frame);
+  void draw_rows(SDL_Surface* surface, const pc::FrameView& frame, int first, int last);
+  void draw_notice(SDL_Surface* surface, const pc::FrameView& frame, bool notice_changed);
 
   SDL_Window* window_;
   std::uint64_t shown_version_ = 0;
   bool full_redraw_ = true;
-  pc::Frame shown_;
+  int mode_w_ = 0, mode_h_ = 0;
+  std::array<pc::Rgb, 16> palette_{};
   int window_w_ = 0, window_h_ = 0;
   Rect picture_;
   Scaler scaler_;
-  std::vector<std::uint32_t> pixels_;  // the picture as the window shows it
-  std::unique_ptr<SDL_Surface, SurfaceFree> pixels_surface_;
-  std::array<std::uint32_t, 16> colours_{};
+  std::array<std::uint32_t, 16> colours_{};  // each colour number as a window pixel
+  // Window pixels that are not 32 bits with 8 bits a channel (rare): the picture is
+  // drawn here and SDL converts it.
+  bool direct_ = true;
+  std::vector<std::uint32_t> converted_;
+  std::unique_ptr<SDL_Surface, SurfaceFree> converted_surface_;
+  std::vector<SDL_Rect> rects_;
+  // The notice: as set, and where it was last drawn (picture coordinates).
+  const NoticeImage* notice_ = nullptr;
+  std::uint64_t notice_serial_ = 0;
+  bool notice_dirty_ = false;
+  Rect notice_drawn_;
   // At most one presentation per display refresh: time is cut into refresh periods
   // from `refresh_start_` on, and a period holds one presentation at most. An input
   // that comes when its period has had one waits only for the next period to begin.

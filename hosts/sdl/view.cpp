@@ -29,35 +29,121 @@ Point window_to_mode(int x, int y, const Rect& picture, int mode_w, int mode_h) 
   return {source_of(px, picture.w, mode_w), source_of(py, picture.h, mode_h)};
 }
 
+std::vector<Tap> scale_taps(int src, int dst) {
+  std::vector<Tap> taps(static_cast<std::size_t>(std::max(dst, 0)));
+  if (src <= 0 || dst <= 0) return taps;
+  const std::int64_t s = src, d = dst;
+  for (std::int64_t x = 0; x < d; ++x) {
+    Tap& t = taps[static_cast<std::size_t>(x)];
+    if (d >= s) {
+      // Destination pixel x covers source [x*s/d, (x+1)*s/d), at most one edge between
+      // two source pixels: it shows the one it starts in, mixed with the next by the
+      // share of it that lies past the edge.
+      const std::int64_t i = x * s / d;
+      const std::int64_t past = (x + 1) * s - (i + 1) * d;  // in 1/d source pixels
+      t.a = t.b = static_cast<int>(i);
+      if (past > 0 && i + 1 < s) {
+        const auto weight = static_cast<std::uint32_t>((past * 256 + s / 2) / s);
+        if (weight >= 256) {
+          t.a = t.b = static_cast<int>(i + 1);
+        } else if (weight > 0) {
+          t.b = static_cast<int>(i + 1);
+          t.weight = weight;
+        }
+      }
+      continue;
+    }
+    // Smaller than the source: the two source pixels nearest the middle, mixed by
+    // distance, so thin lines fade rather than vanish.
+    const std::int64_t num = (2 * x + 1) * s - d, den = 2 * d;
+    const std::int64_t i = num / den;
+    const auto weight = static_cast<std::uint32_t>((num % den * 256 + den / 2) / den);
+    t.a = t.b = static_cast<int>(i);
+    if (weight >= 256) {
+      t.a = t.b = static_cast<int>(i + 1);
+    } else if (weight > 0 && i + 1 < s) {
+      t.b = static_cast<int>(i + 1);
+      t.weight = weight;
+    }
+  }
+  return taps;
+}
+
 Scaler::Scaler(int src_w, int src_h, int dst_w, int dst_h) {
   if (src_w <= 0 || src_h <= 0 || dst_w <= 0 || dst_h <= 0) return;
   src_w_ = src_w;
   src_h_ = src_h;
-  dst_w_ = dst_w;
-  dst_h_ = dst_h;
-  columns_.resize(static_cast<std::size_t>(dst_w));
-  for (int x = 0; x < dst_w; ++x) columns_[static_cast<std::size_t>(x)] = source_of(x, dst_w, src_w);
+  columns_ = scale_taps(src_w, dst_w);
+  rows_ = scale_taps(src_h, dst_h);
+  upper_.resize(columns_.size());
+  lower_.resize(columns_.size());
 }
 
 std::pair<int, int> Scaler::rows_showing(int first, int last) const {
+  const int h = height();
   int top = 0;
-  while (top < dst_h_ && source_of(top, dst_h_, src_h_) < first) ++top;
-  int bottom = dst_h_ - 1;
-  while (bottom >= top && source_of(bottom, dst_h_, src_h_) > last) --bottom;
+  while (top < h && rows_[static_cast<std::size_t>(top)].b < first) ++top;
+  int bottom = h - 1;
+  while (bottom >= top && rows_[static_cast<std::size_t>(bottom)].a > last) --bottom;
   return {top, bottom};
 }
 
-pc::Frame scale_frame(const pc::Frame& frame, int w, int h) {
-  pc::Frame out;
-  out.palette = frame.palette;
-  out.text = frame.text;
-  if (w <= 0 || h <= 0 || frame.width <= 0 || frame.height <= 0) return out;
-  out.width = w;
-  out.height = h;
-  out.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  const Scaler scaler(frame.width, frame.height, w, h);
-  scaler.scale_rows(frame.pixels.data(), 0, frame.height - 1, out.pixels.data(), [](std::uint8_t c) { return c; });
-  return out;
+std::pair<int, int> Scaler::sources_of(int top, int bottom) const {
+  if (top > bottom || top < 0 || bottom >= height()) return {0, -1};
+  const Tap& last = rows_[static_cast<std::size_t>(bottom)];
+  return {rows_[static_cast<std::size_t>(top)].a, std::max(last.a, last.b)};
+}
+
+void Scaler::scale_line(const std::uint8_t* src_row, std::uint32_t* out,
+                        const std::array<std::uint32_t, 16>& colours) const {
+  for (const Tap& t : columns_) {
+    const std::uint32_t p = colours[src_row[t.a] & 0x0Fu];
+    *out++ = t.weight == 0 ? p : mix(p, colours[src_row[t.b] & 0x0Fu], t.weight);
+  }
+}
+
+void Scaler::scale_rows(const std::uint8_t* src, int first, int last, std::uint32_t* dst, std::size_t pitch,
+                        const std::array<std::uint32_t, 16>& colours) {
+  const auto [top, bottom] = rows_showing(first, last);
+  const std::size_t w = columns_.size();
+  const auto row = [&](int y) { return src + static_cast<std::size_t>(y) * static_cast<std::size_t>(src_w_); };
+  int upper_row = -1, lower_row = -1;  // which source rows upper_ and lower_ hold
+  for (int y = top; y <= bottom; ++y) {
+    const Tap& t = rows_[static_cast<std::size_t>(y)];
+    std::uint32_t* out = dst + static_cast<std::size_t>(y) * pitch;
+    // Most rows repeat the one above them: copy it.
+    if (y > top && t == rows_[static_cast<std::size_t>(y - 1)]) {
+      std::copy_n(out - pitch, w, out);
+      continue;
+    }
+    if (t.weight == 0) {
+      scale_line(row(t.a), out, colours);
+      continue;
+    }
+    if (upper_row != t.a) scale_line(row(t.a), upper_.data(), colours), upper_row = t.a;
+    if (lower_row != t.b) scale_line(row(t.b), lower_.data(), colours), lower_row = t.b;
+    for (std::size_t x = 0; x < w; ++x) out[x] = mix(upper_[x], lower_[x], t.weight);
+  }
+}
+
+std::vector<std::uint8_t> scale_to_rgb(const pc::Frame& frame, int w, int h) {
+  std::vector<std::uint8_t> rgb;
+  if (w <= 0 || h <= 0 || frame.width <= 0 || frame.height <= 0) return rgb;
+  std::array<std::uint32_t, 16> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const pc::Rgb c = frame.palette[i];
+    colours[i] = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+  }
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  Scaler scaler(frame.width, frame.height, w, h);
+  scaler.scale_rows(frame.pixels.data(), 0, frame.height - 1, pixels.data(), static_cast<std::size_t>(w), colours);
+  rgb.reserve(pixels.size() * 3);
+  for (const std::uint32_t p : pixels) {
+    rgb.push_back(static_cast<std::uint8_t>(p >> 16));
+    rgb.push_back(static_cast<std::uint8_t>(p >> 8));
+    rgb.push_back(static_cast<std::uint8_t>(p));
+  }
+  return rgb;
 }
 
 }  // namespace hosts::sdl

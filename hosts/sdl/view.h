@@ -1,10 +1,11 @@
 // Where the emulated screen goes in the window: every mode and the text screen fill the
-// same 4:3 area, as on a monitor of the time, centred and letterboxed, with sharp
-// pixels. The same arithmetic places the picture, scales it and maps the pointer back,
+// same 4:3 area, as on a monitor of the time, centred and letterboxed, with even,
+// crisp pixels. The same arithmetic places the picture, scales it and maps the pointer back,
 // so the pixel under the pointer is always the pixel shown there.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -28,61 +29,80 @@ struct Point {
 // Empty (zero width or height) when the window is too small to hold a row.
 Rect picture_rect(int window_w, int window_h);
 
-// The source pixel shown at `dst_index` when `src_size` pixels are stretched over
-// `dst_size` (nearest pixel, no filtering). `dst_index` must lie in [0, dst_size).
+// The source pixel shown at destination pixel `dst_index` when `src_size` pixels are
+// stretched over `dst_size`: the one under its middle. A picture smaller than its
+// source takes the one under its left or top edge, so the pointer still reaches the
+// first pixel. `dst_index` must lie in [0, dst_size).
 inline int source_of(int dst_index, int dst_size, int src_size) {
-  return static_cast<int>(static_cast<std::int64_t>(dst_index) * src_size / dst_size);
+  const std::int64_t middle = dst_size >= src_size ? 1 : 0;
+  return static_cast<int>((2 * static_cast<std::int64_t>(dst_index) + middle) * src_size /
+                          (2 * std::int64_t{dst_size}));
 }
 
 // The pixel of a `mode_w` by `mode_h` screen under window point (x, y) when the screen
 // is shown in `picture`. Points outside the picture give the nearest edge pixel.
 Point window_to_mode(int x, int y, const Rect& picture, int mode_w, int mode_h);
 
-// Stretches a `src_w` by `src_h` picture over `dst_w` by `dst_h` pixels (nearest pixel),
-// a band of source rows at a time: the window redraws only the rows that changed, and
-// the saved picture is scaled by the same arithmetic as the window shows it.
+// One destination pixel along one axis: source pixel `a`, mixed near the edge with
+// the next one, `b`, which contributes `weight` 256ths (0: `a` alone).
+struct Tap {
+  int a = 0, b = 0;
+  std::uint32_t weight = 0;
+  friend bool operator==(const Tap&, const Tap&) = default;
+};
+
+// The taps of `dst` pixels showing `src` pixels with even, crisp pixels: each
+// destination pixel shows the source pixels it covers, by the share it covers of each.
+// Every source pixel so covers the same width, and only a destination pixel that
+// straddles an edge between two source pixels mixes them, so edges stay one pixel
+// sharp at any size; whole-number factors mix none. (This is what enlarging by a whole
+// number without smoothing and then smoothing to the final size tends to as the whole
+// number grows.) A picture smaller than its source mixes the two nearest pixels.
+std::vector<Tap> scale_taps(int src, int dst);
+
+// Two 32-bit pixels with 8 bits per channel mixed, `weight` 256ths of `q`. The channels
+// may lie in any order: each byte is mixed on its own.
+inline std::uint32_t mix(std::uint32_t p, std::uint32_t q, std::uint32_t weight) {
+  const std::uint32_t keep = 256 - weight;
+  const std::uint32_t rb = (((p & 0x00FF00FFu) * keep + (q & 0x00FF00FFu) * weight) >> 8) & 0x00FF00FFu;
+  const std::uint32_t ga = (((p >> 8) & 0x00FF00FFu) * keep + ((q >> 8) & 0x00FF00FFu) * weight) & 0xFF00FF00u;
+  return rb | ga;
+}
+
+// Scales an indexed picture of `src_w` by `src_h` colour numbers straight into 32-bit
+// pixels of `dst_w` by `dst_h` (the colour lookup and the scaling in one pass), a band
+// of source rows at a time: the window redraws only the rows that changed, and the
+// saved picture comes from the same scaler, so it is the picture as shown.
 class Scaler {
  public:
   Scaler() = default;
   Scaler(int src_w, int src_h, int dst_w, int dst_h);
 
-  [[nodiscard]] int width() const { return dst_w_; }
-  [[nodiscard]] int height() const { return dst_h_; }
+  [[nodiscard]] int width() const { return static_cast<int>(columns_.size()); }
+  [[nodiscard]] int height() const { return static_cast<int>(rows_.size()); }
 
-  // The destination rows top..bottom that show source rows first..last (top > bottom
-  // when none do).
+  // The destination rows top..bottom that show any of source rows first..last (top >
+  // bottom when none do).
   [[nodiscard]] std::pair<int, int> rows_showing(int first, int last) const;
 
-  // Writes the destination rows that show source rows first..last of `src` (src_w by
-  // src_h colour numbers) into `dst` (dst_w by dst_h), each pixel as `map(colour)`.
-  template <class Pixel, class Map>
-  void scale_rows(const std::uint8_t* src, int first, int last, Pixel* dst, Map map) const {
-    const auto w = static_cast<std::size_t>(dst_w_);
-    int previous_source = -1;
-    for (int y = 0; y < dst_h_; ++y) {
-      const int sy = source_of(y, dst_h_, src_h_);
-      if (sy < first || sy > last) {
-        previous_source = -1;
-        continue;
-      }
-      Pixel* out = dst + static_cast<std::size_t>(y) * w;
-      // A row that shows the same source row as the one above it is a copy of it.
-      if (sy == previous_source) {
-        std::copy_n(out - w, w, out);
-        continue;
-      }
-      previous_source = sy;
-      const std::uint8_t* in = src + static_cast<std::size_t>(sy) * static_cast<std::size_t>(src_w_);
-      for (std::size_t x = 0; x < w; ++x) out[x] = map(in[columns_[x]]);
-    }
-  }
+  // The source rows first..last whose rows include every destination row top..bottom.
+  [[nodiscard]] std::pair<int, int> sources_of(int top, int bottom) const;
+
+  // Writes those destination rows: `src` holds the source rows (src_w colour numbers
+  // each, only their low 4 bits count), `dst` the destination rows, `pitch` pixels
+  // apart; `colours` gives each colour number's pixel.
+  void scale_rows(const std::uint8_t* src, int first, int last, std::uint32_t* dst, std::size_t pitch,
+                  const std::array<std::uint32_t, 16>& colours);
 
  private:
-  int src_w_ = 0, src_h_ = 0, dst_w_ = 0, dst_h_ = 0;
-  std::vector<int> columns_;  // source column of each destination column
+  void scale_line(const std::uint8_t* src_row, std::uint32_t* out, const std::array<std::uint32_t, 16>& colours) const;
+
+  int src_w_ = 0, src_h_ = 0;
+  std::vector<Tap> columns_, rows_;
+  std::vector<std::uint32_t> upper_, lower_;  // scaled source rows for the mixed rows
 };
 
-// `frame` stretched to `w` by `h` pixels with the same palette (nearest pixel).
-pc::Frame scale_frame(const pc::Frame& frame, int w, int h);
+// `frame` as shown in a picture of `w` by `h`: 8-bit red, green, blue per pixel.
+std::vector<std::uint8_t> scale_to_rgb(const pc::Frame& frame, int w, int h);
 
 }  // namespace hosts::sdl

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "pc/console/console.h"
 #include "pc/dos/memory.h"
 #include "pc/machine.h"
 #include "pc/mouse/driver.h"
@@ -75,28 +74,3 @@ int int86x(int intno, REGS* in, REGS* out, SREGS* segs) {
 int int86(int intno, REGS* in, REGS* out) { return int86x(intno, in, out, nullptr); }
 
 }  // namespace dos
-
-namespace pc {
-
-int run_program(Machine& m, int (*entry)(int, char**), int argc, char** argv) {
-  int status = 0;
-  // The command as it was typed at the DOS prompt stands on the screen when the
-  // program starts; text the program writes before it changes the mode follows it.
-  std::string command = "C:\\>";
-  for (int i = 0; i < argc; ++i) command += std::string(i > 0 ? " " : "") + argv[i];
-  m.console().write(command + "\n");
-  try {
-    std::vector<char*> args(argv, argv + argc);
-    args.push_back(nullptr);
-    status = entry(argc, args.data()) & 0xFF;
-  } catch (const ProgramExit& e) {
-    status = e.status;
-  } catch (const HostStop& e) {
-    if (!e.message.empty()) std::fprintf(stderr, "tobrelin: %s\n", e.message.c_str());
-    status = e.status;
-  }
-  std::fflush(stdout);
-  return status;
-}
-
-}  // namespace pc

@@ -2,11 +2,12 @@
 // integer arguments, pointed-to values for pointers, no strings or image bytes) and
 // forwards to pc::Graphics. They never call one another, so a call the library makes
 // to itself is not traced.
+#include "pc/graphics/graphics.h"
+
 #include <array>
 #include <span>
 #include <vector>
 
-#include "pc/graphics/graphics.h"
 #include "pc/graphics/library.h"
 
 namespace dos {
