@@ -386,13 +386,15 @@
       figure: [-17, -14, 34, 28], flowers: (i) => [32 + 64 * (i % 5), i < 5 ? 28 : 96],
       figures: (i) => [20 + 35 * i, 166]},
   };
+  window.tobrelinSheets = kSheets;  // for the tests, which check the cells against the pictures
   // Colour keys and the colour number each picks, on 16- and 4-colour screens.
   const kColourKeys = [['Y', 'yellow', 14, 3], ['G', 'green', 2, 1], ['R', 'red', 4, 2], ['B', 'blue', 1, null],
     ['W', 'white', 15, null]];
   const kIcons = {
+    // A pen held up over a dotted line that it does not draw.
     pen: '<svg viewBox="0 0 48 48"><path d="M8 42h32" stroke="#fff" stroke-width="3" stroke-dasharray="4 4"/>' +
-      '<path d="M30 6l8 8-16 16-10 2 2-10z" fill="#ffff55" stroke="#000" stroke-width="2"/>' +
-      '<path d="M24 30v6m-4-3l4 4 4-4" stroke="#fff" stroke-width="2" fill="none" transform="rotate(180 24 34)"/></svg>',
+      '<path d="M30 4l8 8-16 16-10 2 2-10z" fill="#ffff55" stroke="#000" stroke-width="2"/>' +
+      '<path d="M24 38v-6m-4 3l4-4 4 4" stroke="#fff" stroke-width="2" fill="none"/></svg>',
     clear: '<svg viewBox="0 0 48 48"><rect x="10" y="6" width="28" height="36" fill="#fff" stroke="#000" ' +
       'stroke-width="2"/><path d="M30 6v8h8" fill="#ccc" stroke="#000" stroke-width="2"/></svg>',
     end: '<svg viewBox="0 0 48 48"><path d="M16 14a14 14 0 1 0 16 0" fill="none" stroke="#fff" ' +
@@ -619,7 +621,8 @@
     // A page that wants the graphics trace (the tests) sets window.tobrelinTrace to ''.
     const trace = typeof window.tobrelinTrace === 'string';
     if (trace) window.tobrelinTrace = '';
-    module.ccall('web_run', 'number', ['string', 'number'], [settings, trace ? 1 : 0], {async: true}).catch((error) => fault(error.message));
+    module.ccall('web_run', 'number', ['string', 'number'], [settings, trace ? 1 : 0], {async: true})
+        .catch((error) => fault(error.message));
   }
   againButton.addEventListener('click', run);
 

@@ -43,9 +43,14 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
-// A page takes the new version over where nothing is lost (see page.js).
+// A page takes the new version over where nothing is lost (see page.js), and only when
+// it is the one page open: another might be loading the old version's files just now.
 self.addEventListener('message', (event) => {
-  if (event.data === 'take-over') self.skipWaiting();
+  if (event.data !== 'take-over') return;
+  event.waitUntil(self.clients.matchAll({type: 'window', includeUncontrolled: true}).then((pages) => {
+    if (pages.length === 1) return self.skipWaiting();
+    return undefined;
+  }));
 });
 
 self.addEventListener('fetch', (event) => {

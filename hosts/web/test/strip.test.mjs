@@ -4,10 +4,12 @@
 // scrolls; finger strokes stay apart; the end needs a two-second hold; full screen
 // keeps the strip.
 import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
-import {canvasPicture, nativeRun, openPage, pointOf, settle, startBrowser} from './browser.mjs';
-import {firstDifference} from './png.mjs';
+import {canvasPicture, nativeRun, openPage, pointOf, settle, startBrowser, webDir} from './browser.mjs';
+import {firstDifference, readPng} from './png.mjs';
 
 const kTimeout = {timeout: 120000};
 
@@ -184,7 +186,8 @@ describe('the page by finger and by mouse', () => {
         await hold(page, device, spot, 50);
         await page.keyboard.press('ArrowDown');
         await settle(page);
-        assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', `after a press at ${spot.x},${spot.y}`);
+        const focus = await page.evaluate(() => document.activeElement.id);
+        assert.equal(focus, 'screen', `after a press at ${spot.x},${spot.y}`);
         assert.equal((await keysTaken(page)).at(-1), 0x5000, 'the key reached the program');
       }
 
@@ -206,6 +209,40 @@ describe('the page by finger and by mouse', () => {
       await page.close();
     });
   }
+
+  test('each flower and figure key shows the whole of what it draws, cut from the program\'s pictures', kTimeout,
+      async () => {
+        const page = await openPage(browser);
+        const sheets = await page.evaluate(() => Object.values(window.tobrelinSheets).map((sheet) => ({
+          file: sheet.file,
+          cells: [...Array.from({length: 10}, (_, i) => [...sheet.flowers(i), ...sheet.flower]),
+            ...Array.from({length: 9}, (_, i) => [...sheet.figures(i), ...sheet.figure])],
+        })));
+        await page.close();
+        assert.equal(sheets.length, 2);
+        for (const {file, cells} of sheets) {
+          const picture = readPng(readFileSync(join(webDir, file)));
+          const grey = picture.rgb.subarray(0, 3).toString('hex');
+          for (const [cx, cy, dx, dy, w, h] of cells) {
+            const [x0, y0] = [cx + dx, cy + dy];
+            assert.ok(x0 >= 0 && y0 >= 0 && x0 + w <= picture.width && y0 + h <= picture.height,
+                `${file}: a cell off the picture`);
+            // What is drawn inside the cell spans most of it: the cell sits on the
+            // figure and is not cut from the wrong place.
+            let [left, top, right, bottom] = [w, h, -1, -1];
+            for (let y = 0; y < h; y++) {
+              for (let x = 0; x < w; x++) {
+                const i = ((y0 + y) * picture.width + x0 + x) * 3;
+                if (picture.rgb.subarray(i, i + 3).toString('hex') === grey) continue;
+                [left, right] = [Math.min(left, x), Math.max(right, x)];
+                [top, bottom] = [Math.min(top, y), Math.max(bottom, y)];
+              }
+            }
+            const spans = [(right - left + 1) / w, (bottom - top + 1) / h];
+            assert.ok(spans.every((s) => s >= 0.6), `${file}: the cell at (${cx}, ${cy}) holds only ${spans}`);
+          }
+        }
+      });
 
   test('tablet: two finger strokes stay apart, in the colour picked on the strip', kTimeout, async () => {
     const device = kDevices[1];
