@@ -35,6 +35,7 @@ WindowHost::WindowHost(SDL_Window* window, bool lock, bool fullscreen)
 void WindowHost::start_run() {
   presenter_.forget_shown();
   last_mode_point_.reset();
+  held_button_.reset();
   took_input_ = false;
 }
 
