@@ -244,6 +244,30 @@ describe('the page by finger and by mouse', () => {
         }
       });
 
+  test('the colour keys are those of the screen, each in its colour as drawn', kTimeout, async () => {
+    // [page address, colour keys shown, the screen's middle, one arrow step]
+    const cases = [['', 'YGRBW', [320, 175], 6], ['?option=CGA', 'YGR', [160, 100], 3]];
+    for (const [query, letters, [x0, y], step] of cases) {
+      const page = await openPage(browser, query);
+      await page.keyboard.press('x');
+      await settle(page);
+      const shown = await page.evaluate(() => [...document.querySelectorAll('#strip button.colour')]
+          .filter((b) => getComputedStyle(b).visibility === 'visible')
+          .map((b) => [b.dataset.code.slice(3), getComputedStyle(b.firstChild).backgroundColor]));
+      assert.deepEqual(shown.map(([letter]) => letter).join(''), letters, query);
+      for (const [i, [letter, swatch]] of shown.entries()) {
+        await page.keyboard.press(letter.toLowerCase());
+        await page.keyboard.press('ArrowRight');
+        await settle(page);
+        const picture = await canvasPicture(page);
+        const at = (y * picture.width + x0 + step * (i + 1) - 2) * 3;
+        const [r, g, b] = picture.rgb.subarray(at, at + 3);
+        assert.equal(swatch, `rgb(${r}, ${g}, ${b})`, `${query}: the ${letter} key's colour`);
+      }
+      await page.close();
+    }
+  });
+
   test('tablet: two finger strokes stay apart, in the colour picked on the strip', kTimeout, async () => {
     const device = kDevices[1];
     const page = await openOn(browser, device);
