@@ -23,8 +23,9 @@ template <typename T>
 struct Untraced {
   T value;
 };
+// Spelled out for compilers without deduction for aggregates (Emscripten's clang 14).
 template <typename T>
-Untraced(T) -> Untraced<T>;  // Clang before 17 deduces no aggregate's arguments by itself
+Untraced(T) -> Untraced<T>;
 
 template <typename T>
 T forwarded(T value) {
