@@ -41,7 +41,4 @@ class KeyTranslator {
   bool drop_text_ = false;
 };
 
-// The code page 437 byte of a Unicode character, for the characters a keyboard types.
-std::optional<unsigned char> cp437_of(char32_t c);
-
 }  // namespace hosts::sdl
