@@ -23,6 +23,8 @@ template <typename T>
 struct Untraced {
   T value;
 };
+template <typename T>
+Untraced(T) -> Untraced<T>;
 
 template <typename T>
 T forwarded(T value) {
