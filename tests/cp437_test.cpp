@@ -83,6 +83,13 @@ TEST(CodePage437, CharactersAndTheirBytes) {
   EXPECT_EQ(to_unicode(0x1B), 0x2190U) << "escape shows a left arrow";
 }
 
+TEST(CodePage437, TextFromUtf8MarksWhatTheCodePageLacks) {
+  EXPECT_EQ(pc::cp437::from_utf8("Caf\xC3\xA9 \xE2\x82\xAC"
+                                 "5 \xCF\x80"),
+            "Caf\x82 ?5 \xE3");
+  EXPECT_EQ(pc::cp437::from_utf8("\xFF"), "?") << "a byte that is no UTF-8";
+}
+
 TEST(Utf8, DecodesWellFormedTextAndReplacesEachBadByte) {
   constexpr char32_t bad = 0xFFFD;
   struct Case {

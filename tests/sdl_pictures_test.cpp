@@ -16,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using hosts::sdl::pictures_dir_in_user_dirs;
 using hosts::sdl::pictures_folder;
+using hosts::sdl::read_user_dirs;
 using hosts::sdl::save_picture;
 
 TEST(UserDirs, PicturesLine) {
@@ -50,6 +51,19 @@ TEST(PicturesFolder, VariableThenUserDirsThenPictures) {
   EXPECT_EQ(pictures_folder(nullptr, "/home/u", dirs), "/home/u/Bilder");
   EXPECT_EQ(pictures_folder(nullptr, "/home/u", std::string("# nothing\n")), "/home/u/Pictures");
   EXPECT_EQ(pictures_folder(nullptr, "/home/u", std::nullopt), "/home/u/Pictures");
+}
+
+TEST(UserDirs, OnlyAFileIsRead) {
+  // A folder where the file should be once ended the program when a picture was saved.
+  const fs::path dir = testing_support::fresh_temp_dir("sdl_user_dirs");
+  EXPECT_EQ(read_user_dirs(dir.string()), std::nullopt);  // no file
+  fs::create_directory(dir / "user-dirs.dirs");
+  EXPECT_EQ(read_user_dirs(dir.string()), std::nullopt);
+  fs::remove(dir / "user-dirs.dirs");
+  std::ofstream(dir / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  EXPECT_EQ(read_user_dirs(dir.string()), "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+  EXPECT_EQ(read_user_dirs((dir / "missing").string()), std::nullopt);
+  fs::remove_all(dir);
 }
 
 class SavePicture : public ::testing::Test {

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "hosts/files/png.h"
@@ -49,6 +48,19 @@ std::string pictures_folder(const char* env_pictures, std::string_view home,
   return std::string(home) + "/Pictures";
 }
 
+std::optional<std::string> read_user_dirs(const std::string& config) {
+  // Only a readable file counts: a folder or anything else by that name names nothing.
+  const std::string path = config + "/user-dirs.dirs";
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  std::string text;
+  char buffer[4096];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) text.append(buffer, static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) return std::nullopt;
+  return text;
+}
+
 std::string pictures_folder_of_user() {
   std::string home;
   if (const char* h = std::getenv("HOME"); h != nullptr && h[0] != '\0') {
@@ -58,10 +70,7 @@ std::string pictures_folder_of_user() {
   }
   std::string config = home + "/.config";
   if (const char* c = std::getenv("XDG_CONFIG_HOME"); c != nullptr && c[0] == '/') config = c;
-  std::optional<std::string> user_dirs;
-  std::ifstream in(config + "/user-dirs.dirs", std::ios::binary);
-  if (in) user_dirs.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return pictures_folder(std::getenv("XDG_PICTURES_DIR"), home, user_dirs);
+  return pictures_folder(std::getenv("XDG_PICTURES_DIR"), home, read_user_dirs(config));
 }
 
 SaveResult save_picture(const RgbPicture& picture, const std::string& folder, const std::tm& when) {
@@ -72,9 +81,14 @@ SaveResult save_picture(const RgbPicture& picture, const std::string& folder, co
     return result;
   }
   std::error_code ec;
+  // One wording per cause, whichever step finds it.
+  if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
+    result.reason = folder + " is not a folder";
+    return result;
+  }
   fs::create_directories(folder, ec);
   if (ec || !fs::is_directory(folder, ec)) {
-    result.reason = "cannot use the folder " + folder + ": " + (ec ? ec.message() : "not a folder");
+    result.reason = "cannot make the folder " + folder + (ec ? ": " + ec.message() : std::string());
     return result;
   }
   char stamp[32];

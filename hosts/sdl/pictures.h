@@ -21,6 +21,10 @@ std::optional<std::string> pictures_dir_in_user_dirs(std::string_view text, std:
 std::string pictures_folder(const char* env_pictures, std::string_view home,
                             const std::optional<std::string>& user_dirs);
 
+// The text of user-dirs.dirs in the folder `config`, or nothing when it is missing,
+// unreadable or not a file.
+std::optional<std::string> read_user_dirs(const std::string& config);
+
 // The same, from the environment and the user's files.
 std::string pictures_folder_of_user();
 

@@ -1,5 +1,6 @@
 #include "hosts/sdl/presenter.h"
 
+#include <algorithm>
 #include <string>
 
 #include "pc/machine.h"
@@ -19,6 +20,22 @@ bool byte_channels(const SDL_PixelFormat& f) {
          byte_aligned(f.Bmask, f.Bshift, f.Bloss);
 }
 
+// The smallest rectangle holding both (either may be empty).
+Rect bounding(const Rect& a, const Rect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect clipped(const Rect& r, int w, int h) {
+  const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+  const int x1 = std::min(r.x + r.w, w), y1 = std::min(r.y + r.h, h);
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 }  // namespace
 
 Presenter::Presenter(SDL_Window* window) : window_(window) { update_refresh(); }
@@ -33,6 +50,14 @@ void Presenter::update_refresh() {
   next_present_ = {};
 }
 
+void Presenter::set_notice(const NoticeImage* notice) {
+  const std::uint64_t serial = notice != nullptr ? notice->serial : 0;
+  if (notice == notice_ && serial == notice_serial_) return;
+  notice_ = notice;
+  notice_serial_ = serial;
+  notice_dirty_ = true;
+}
+
 bool Presenter::present(pc::Input& input) {
   const pc::FrameView frame = input.take_frame();
   shown_version_ = input.screen_version();
@@ -45,14 +70,18 @@ bool Presenter::present(pc::Input& input) {
   const bool full = full_redraw_ || surface->w != window_w_ || surface->h != window_h_ || frame.width != mode_w_ ||
                     frame.height != mode_h_ || frame.palette != palette_;
   full_redraw_ = false;
+  const bool notice_changed = notice_dirty_;
+  notice_dirty_ = false;
+  const bool picture_changed = full || frame.first_changed <= frame.last_changed;
   if (full) {
     start_picture(surface, frame);
-  } else if (frame.first_changed > frame.last_changed) {
+  } else if (!picture_changed && !notice_changed) {
     return false;  // the same picture again
   }
   if (frame.width <= 0 || frame.height <= 0 || picture_.w <= 0) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_UpdateWindowSurface(window_);
+    notice_drawn_ = {};
     return false;
   }
 
@@ -71,12 +100,44 @@ bool Presenter::present(pc::Input& input) {
     draw_rows(surface, frame, y, last);
     y = last + 1;
   }
+  draw_notice(surface, frame, notice_changed);
   if (full) {
     SDL_UpdateWindowSurface(window_);
-  } else {
+  } else if (!rects_.empty()) {
     SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
   }
-  return true;
+  return picture_changed;
+}
+
+void Presenter::draw_notice(SDL_Surface* surface, const pc::FrameView& frame, bool notice_changed) {
+  const Rect now_at = notice_ != nullptr ? clipped(notice_->at, picture_.w, picture_.h) : Rect{};
+  // Drawn again where it changed, or where the picture under it was drawn again.
+  bool under_drawn = false;
+  for (const SDL_Rect& r : rects_)
+    if (now_at.h > 0 && r.y - picture_.y <= now_at.y + now_at.h - 1 && r.y - picture_.y + r.h - 1 >= now_at.y)
+      under_drawn = true;
+  if (!notice_changed && !under_drawn) return;
+  const Rect area = notice_changed ? bounding(notice_drawn_, now_at) : now_at;
+  notice_drawn_ = now_at;
+  if (area.w <= 0 || area.h <= 0) return;
+  // The picture under it first, so that the notice is mixed over the picture once.
+  const auto [first, last] = scaler_.sources_of(area.y, area.y + area.h - 1);
+  draw_rows(surface, frame, first, last);
+  if (now_at.w <= 0) return;
+  SDL_Surface* image =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(notice_->pixels.data()), notice_->at.w,
+                                         notice_->at.h, 32, notice_->at.w * 4, SDL_PIXELFORMAT_XRGB8888);
+  if (image == nullptr) return;
+  if (notice_->alpha < 255) {
+    SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceAlphaMod(image, static_cast<Uint8>(std::clamp(notice_->alpha, 0, 255)));
+  }
+  const SDL_Rect inside{picture_.x, picture_.y, picture_.w, picture_.h};
+  SDL_Rect to{picture_.x + notice_->at.x, picture_.y + notice_->at.y, notice_->at.w, notice_->at.h};
+  SDL_SetClipRect(surface, &inside);
+  SDL_BlitSurface(image, nullptr, surface, &to);
+  SDL_SetClipRect(surface, nullptr);
+  SDL_FreeSurface(image);
 }
 
 void Presenter::start_picture(SDL_Surface* surface, const pc::FrameView& frame) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hosts/sdl/clock.h"
+#include "hosts/sdl/notices.h"
 #include "hosts/sdl/view.h"
 #include "pc/host.h"
 
@@ -31,8 +32,15 @@ class Presenter {
     full_redraw_ = true;
   }
 
-  // True when the screen at `version` is not what the window shows.
-  [[nodiscard]] bool stale(std::uint64_t version) const { return version != shown_version_ || full_redraw_; }
+  // The notice over the picture (nullptr for none); a new one, or one drawn anew, is
+  // shown at the next presentation. It goes over the window's pixels as a last step,
+  // never into the PC's screen.
+  void set_notice(const NoticeImage* notice);
+
+  // True when the window does not show the screen at `version` and the notice as they are.
+  [[nodiscard]] bool stale(std::uint64_t version) const {
+    return version != shown_version_ || full_redraw_ || notice_dirty_;
+  }
   // The earliest time the next presentation may happen.
   [[nodiscard]] Clock::time_point next_slot() const { return next_present_; }
 
@@ -51,6 +59,7 @@ class Presenter {
 
   void start_picture(SDL_Surface* surface, const pc::FrameView& frame);
   void draw_rows(SDL_Surface* surface, const pc::FrameView& frame, int first, int last);
+  void draw_notice(SDL_Surface* surface, const pc::FrameView& frame, bool notice_changed);
 
   SDL_Window* window_;
   std::uint64_t shown_version_ = 0;
@@ -67,6 +76,11 @@ class Presenter {
   std::vector<std::uint32_t> converted_;
   std::unique_ptr<SDL_Surface, SurfaceFree> converted_surface_;
   std::vector<SDL_Rect> rects_;
+  // The notice: as set, and where it was last drawn (picture coordinates).
+  const NoticeImage* notice_ = nullptr;
+  std::uint64_t notice_serial_ = 0;
+  bool notice_dirty_ = false;
+  Rect notice_drawn_;
   // At most one presentation per display refresh: time is cut into refresh periods
   // from `refresh_start_` on, and a period holds one presentation at most. An input
   // that comes when its period has had one waits only for the next period to begin.

@@ -37,20 +37,22 @@ int run_window(const Options& options) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "tobrelin: cannot open a window (%s); run tobrelin --headless to run without one\n",
-                 SDL_GetError());
+  sdl::install_x11_error_handlers(pc::status::window_closed);
+  if (std::string why; !sdl::start_video(why)) {
+    std::fprintf(stderr, "tobrelin: cannot open a window: %s; run tobrelin --headless to run without one\n",
+                 why.c_str());
+    SDL_Quit();
     return pc::status::no_display;
   }
-  SDL_Window* window = sdl::open_window();
+  SDL_Window* window = sdl::open_window(options.fullscreen || options.lock);
   if (window == nullptr) {
-    std::fprintf(stderr, "tobrelin: cannot open a window (%s); run tobrelin --headless to run without one\n",
+    std::fprintf(stderr, "tobrelin: cannot open a window: %s; run tobrelin --headless to run without one\n",
                  SDL_GetError());
     SDL_Quit();
     return pc::status::no_display;
   }
-  sdl::WindowHost host(window, options.lock);
-  if (options.fullscreen || options.lock) host.set_fullscreen(true);
+  sdl::watch_x11_window(window);
+  sdl::WindowHost host(window, options.lock, options.fullscreen || options.lock);
   SDL_ShowWindow(window);
   if (options.lock) {
     sdl::ask_to_grab_keyboard(window);
@@ -69,6 +71,7 @@ int run_window(const Options& options) {
     SDL_Quit();
     return pc::status::host_failure;
   }
+
   int status = 0;
   for (;;) {
     host.start_run();
@@ -76,10 +79,21 @@ int run_window(const Options& options) {
     trace.attach(machine);
     ProgramArgs args(options.program_args);
     status = pc::run_program(machine, dos::main, args.argc(), args.argv());
-    // In the child lock a drawing that ends starts again at once. A run that failed or
-    // ended without waiting for a key (the help text, a display error) would only
-    // end again, so it ends the lock.
-    if (!options.lock || host.left() || status != 0 || !host.took_input()) break;
+    // In the child lock a drawing that ends starts again. A run that failed or ended
+    // without waiting for a key (the help text, a display error) would only end
+    // again, so it ends the lock.
+    if (options.lock && !host.left() && status == 0 && host.took_input()) continue;
+    // What the program showed after its last wait stays on the screen, as it did on
+    // the monitor, until it has been seen.
+    if (!host.left() && host.showed_after_last_wait(machine)) {
+      try {
+        host.hold_end(machine);
+      } catch (const pc::HostStop& stop) {
+        if (!stop.message.empty()) std::fprintf(stderr, "tobrelin: %s\n", stop.message.c_str());
+        status = stop.status;
+      }
+    }
+    break;
   }
   SDL_DestroyWindow(window);
   SDL_Quit();

@@ -1,36 +1,44 @@
 #include "hosts/sdl/saving.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <exception>
 
 #include "hosts/sdl/pictures.h"
 
 namespace hosts::sdl {
 namespace {
-using namespace std::chrono_literals;
-constexpr auto kSaveGap = 1s;       // at most one saved picture per second
-constexpr auto kNoticeTime = 3s;    // how long the notice of a save shows
 constexpr int kSmallestSave = 640;  // saved pictures are at least 640 by 480
 }  // namespace
 
-std::optional<SaveNotice> PictureSaver::save(const pc::Frame& shown, const Rect& picture) {
-  const auto now = Clock::now();
-  if (last_save_ && now - *last_save_ < kSaveGap) return std::nullopt;
-  last_save_ = now;
-  RgbPicture scaled;
-  scaled.width = picture.w >= kSmallestSave ? picture.w : kSmallestSave;
-  scaled.height = picture.w >= kSmallestSave ? picture.h : kSmallestSave * 3 / 4;
-  scaled.rgb = scale_to_rgb(shown, scaled.width, scaled.height);
-  const std::time_t t = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
-  const SaveResult r = save_picture(scaled, pictures_folder_of_user(), local);
+std::string with_home_as_tilde(const std::string& path, const std::string& home) {
+  if (home.size() > 1 && path.size() > home.size() && path.starts_with(home) && path[home.size()] == '/')
+    return "~" + path.substr(home.size());
+  return path;
+}
+
+SaveNotice save_shown_picture(const pc::Frame& shown, const Rect& picture) {
+  SaveResult r;
+  try {
+    RgbPicture scaled;
+    scaled.width = picture.w >= kSmallestSave ? picture.w : kSmallestSave;
+    scaled.height = picture.w >= kSmallestSave ? picture.h : kSmallestSave * 3 / 4;
+    scaled.rgb = scale_to_rgb(shown, scaled.width, scaled.height);
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    r = save_picture(scaled, pictures_folder_of_user(), local);
+  } catch (const std::exception& e) {
+    // Whatever goes wrong with a file, the drawing on the screen goes on.
+    r = SaveResult{"", e.what()};
+  }
   if (r.reason.empty()) {
-    const std::size_t slash = r.path.rfind('/');
-    return SaveNotice{"saved " + r.path.substr(slash + 1), kNoticeTime};
+    const char* home = std::getenv("HOME");
+    return {"Picture saved: " + with_home_as_tilde(r.path, home != nullptr ? home : ""), false};
   }
   std::fprintf(stderr, "tobrelin: cannot save the picture: %s\n", r.reason.c_str());
-  return SaveNotice{"picture not saved: " + r.reason, 2 * kNoticeTime};
+  return {"Picture not saved: " + r.reason, true};
 }
 
 }  // namespace hosts::sdl

@@ -1,7 +1,6 @@
 // Ctrl+Alt+S: the picture as the window shows it, saved into the user's pictures folder.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "hosts/sdl/clock.h"
@@ -12,17 +11,15 @@ namespace hosts::sdl {
 
 struct SaveNotice {
   std::string text;
-  Clock::duration how_long;
+  bool failed = false;
 };
 
-class PictureSaver {
- public:
-  // Saves `shown` as it appears in `picture` (at least 640 by 480). Nothing when a
-  // picture was saved less than a second ago; else the notice that tells how it went.
-  std::optional<SaveNotice> save(const pc::Frame& shown, const Rect& picture);
+// Saves `shown` as it appears in `picture` (at least 640 by 480) as a file of its own
+// and tells how it went: the folder and name, or why nothing was saved (also on
+// standard error). Never throws: a picture not saved leaves the drawing as it is.
+SaveNotice save_shown_picture(const pc::Frame& shown, const Rect& picture);
 
- private:
-  std::optional<Clock::time_point> last_save_;
-};
+// `path` with the home folder `home` written as "~".
+std::string with_home_as_tilde(const std::string& path, const std::string& home);
 
 }  // namespace hosts::sdl

@@ -88,6 +88,12 @@ std::pair<int, int> Scaler::rows_showing(int first, int last) const {
   return {top, bottom};
 }
 
+std::pair<int, int> Scaler::sources_of(int top, int bottom) const {
+  if (top > bottom || top < 0 || bottom >= height()) return {0, -1};
+  const Tap& last = rows_[static_cast<std::size_t>(bottom)];
+  return {rows_[static_cast<std::size_t>(top)].a, std::max(last.a, last.b)};
+}
+
 void Scaler::scale_line(const std::uint8_t* src_row, std::uint32_t* out,
                         const std::array<std::uint32_t, 16>& colours) const {
   for (const Tap& t : columns_) {

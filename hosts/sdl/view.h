@@ -85,6 +85,9 @@ class Scaler {
   // bottom when none do).
   [[nodiscard]] std::pair<int, int> rows_showing(int first, int last) const;
 
+  // The source rows first..last whose rows include every destination row top..bottom.
+  [[nodiscard]] std::pair<int, int> sources_of(int top, int bottom) const;
+
   // Writes those destination rows: `src` holds the source rows (src_w colour numbers
   // each, only their low 4 bits count), `dst` the destination rows, `pitch` pixels
   // apart; `colours` gives each colour number's pixel.

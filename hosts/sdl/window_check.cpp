@@ -4,8 +4,13 @@
 //                                          the window in the X screen dump XWD shows
 //                                          EXPECTED (a headless screenshot) as the
 //                                          window shows pictures: 4:3, letterboxed
+//   notice XWD WIN_X WIN_Y WIN_W WIN_H EXPECTED.png ACTUAL.png
+//                                          the same, with a notice over the lower
+//                                          third of the picture and nothing else
 //   saved SAVED.png EXPECTED.png           a saved picture is EXPECTED as the window
 //                                          shows it, at 4:3
+//   ended OUT.png [TOBRELIN ARGS...]      the screen a headless run with no input
+//                                          ends on, as a picture
 //   differ A.png B.png                     the two pictures differ
 //   close WINDOW_ID                        asks the window to close, as a window
 //                                          manager's close button does
@@ -22,7 +27,11 @@
 #include <vector>
 
 #include "hosts/files/png.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/options.h"
 #include "hosts/sdl/view.h"
+#include "pc/machine.h"
+#include "run/run.h"
 
 namespace {
 
@@ -105,7 +114,7 @@ int map(char** a) {
   return 0;
 }
 
-int shot(char** a) {
+int shot(char** a, bool notice) {
   Dump dump;
   if (const std::string reason = read_xwd(a[0], dump); !reason.empty()) {
     std::fprintf(stderr, "window_check: %s\n", reason.c_str());
@@ -122,6 +131,7 @@ int shot(char** a) {
   const std::vector<std::uint8_t> want = hosts::sdl::scale_to_rgb(expected, picture.w, picture.h);
   std::vector<Rgb8> actual(static_cast<std::size_t>(ww) * static_cast<std::size_t>(wh));
   std::string verdict;
+  long notice_pixels = 0;
   for (int y = 0; y < wh; ++y) {
     for (int x = 0; x < ww; ++x) {
       const Rgb8 got = dump.pixels[static_cast<std::size_t>(wy + y) * static_cast<std::size_t>(dump.width) +
@@ -138,6 +148,10 @@ int shot(char** a) {
         where = "mode pixel (" + std::to_string(m.x) + ", " + std::to_string(m.y) + ") colour " +
                 std::to_string(expected.pixels[static_cast<std::size_t>(m.y * expected.width + m.x)]);
       }
+      if (notice && !(got == should) && py >= picture.h * 2 / 3 && py < picture.h && px >= 0 && px < picture.w) {
+        ++notice_pixels;
+        continue;
+      }
       if (verdict.empty() && !(got == should)) {
         char text[200];
         std::snprintf(text, sizeof text, "window pixel (%d, %d), %s: shows %02X%02X%02X, expected %02X%02X%02X", x, y,
@@ -146,6 +160,9 @@ int shot(char** a) {
       }
     }
   }
+  // A notice is letters on a box: thousands of pixels at any size.
+  if (notice && verdict.empty() && notice_pixels < 2000)
+    verdict = "the notice: only " + std::to_string(notice_pixels) + " pixels differ in the picture's lower third";
   if (verdict.empty()) return 0;
   static_assert(sizeof(Rgb8) == 3, "pixels are packed RGB");
   if (const std::string reason =
@@ -189,6 +206,26 @@ int differ(char** a) {
   return 1;
 }
 
+int ended(int n, char** a) {
+  std::vector<const char*> args{"tobrelin"};
+  for (int i = 1; i < n; ++i) args.push_back(a[i]);
+  auto parsed = hosts::parse_options(static_cast<int>(args.size()), args.data());
+  if (const auto* fault = std::get_if<std::string>(&parsed)) {
+    std::fprintf(stderr, "window_check: %s\n", fault->c_str());
+    return 2;
+  }
+  const auto& options = std::get<hosts::Options>(parsed);
+  hosts::HeadlessHost host({});
+  pc::Machine machine(options.machine, host);
+  hosts::ProgramArgs program_args(options.program_args);
+  pc::run_program(machine, dos::main, program_args.argc(), program_args.argv());
+  if (const std::string reason = hosts::write_png(machine.frame(), a[0]); !reason.empty()) {
+    std::fprintf(stderr, "window_check: %s\n", reason.c_str());
+    return 2;
+  }
+  return 0;
+}
+
 int close_window(char** a) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
@@ -214,10 +251,12 @@ int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   const int n = argc - 2;
   if (command == "map" && n == 6) return map(argv + 2);
-  if (command == "shot" && n == 7) return shot(argv + 2);
+  if (command == "shot" && n == 7) return shot(argv + 2, false);
+  if (command == "notice" && n == 7) return shot(argv + 2, true);
   if (command == "saved" && n == 2) return saved(argv + 2);
   if (command == "differ" && n == 2) return differ(argv + 2);
   if (command == "close" && n == 1) return close_window(argv + 2);
+  if (command == "ended" && n >= 1) return ended(n, argv + 2);
   std::fprintf(stderr, "usage: see the head of hosts/sdl/window_check.cpp\n");
   return 2;
 }

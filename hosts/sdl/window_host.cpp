@@ -1,15 +1,41 @@
 #include "hosts/sdl/window_host.h"
 
+#include "hosts/sdl/x11_window.h"
 #include "pc/machine.h"
 
 namespace hosts::sdl {
 
-WindowHost::WindowHost(SDL_Window* window, bool lock)
-    : lock_(lock), presenter_(window), fullscreen_(window), notices_(window) {}
+namespace {
+using namespace std::chrono_literals;
+constexpr auto kSavedNotice = 4s;     // how long a saved picture is told of
+constexpr auto kNotSavedNotice = 8s;  // and one that was not saved
+// Keys that only change others: pressed alone they are no answer to "press a key".
+bool is_modifier(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+WindowHost::WindowHost(SDL_Window* window, bool lock, bool fullscreen)
+    : lock_(lock), window_(window), presenter_(window), fullscreen_(window, fullscreen), notices_(window) {}
 
 void WindowHost::start_run() {
   presenter_.forget_shown();
   last_mode_point_.reset();
+  held_button_.reset();
   took_input_ = false;
 }
 
@@ -20,6 +46,7 @@ void WindowHost::set_fullscreen(bool on) {
 }
 
 void WindowHost::present(pc::Input& input) {
+  presenter_.set_notice(notices_.image(presenter_.picture().w, presenter_.picture().h));
   if (presenter_.present(input)) latency_.shown();
 }
 
@@ -33,9 +60,22 @@ void WindowHost::run_timers(Clock::time_point now) {
 
 void WindowHost::wait(pc::Input& input) {
   delivered_ = false;
+  stop_polling_ = false;
   latency_.wait_begins(input.screen_version());
+  if (held_button_) {
+    const SDL_MouseButtonEvent b = *held_button_;
+    held_button_.reset();
+    on_button(b, input);
+  }
   for (;;) {
+    if (delivered_) {
+      version_at_last_wait_ = input.screen_version();
+      latency_.wait_ends(input.screen_version());
+      return;
+    }
+    if (x11_window_lost()) window_gone();
     auto now = Clock::now();
+    presenter_.set_notice(notices_.image(presenter_.picture().w, presenter_.picture().h));
     if (presenter_.stale(input.screen_version()) && now >= presenter_.next_slot()) {
       present(input);
       now = Clock::now();
@@ -43,26 +83,44 @@ void WindowHost::wait(pc::Input& input) {
     run_timers(now);
 
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e, input);
+    while (!stop_polling_ && SDL_PollEvent(&e)) handle(e, input);
     flush_motion(input);
-    if (delivered_) {
-      latency_.wait_ends(input.screen_version());
-      return;
-    }
-
-    // Nothing for the program yet: sleep until an event comes or a timer is due.
-    now = Clock::now();
-    int timeout = -1;
-    const auto due = [&](Clock::time_point when) {
-      const int ms = ms_until(when, now);
-      timeout = timeout < 0 ? ms : std::min(timeout, ms);
-    };
-    if (presenter_.stale(input.screen_version())) due(presenter_.next_slot());
-    if (notices_.due()) due(*notices_.due());
-    if (leave_chord_.due()) due(*leave_chord_.due());
-    const int got = timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, std::max(timeout, 1));
-    if (got == 1) handle(e, input);
+    if (delivered_) continue;
+    if (sleep_until_due(input, e) == 1) handle(e, input);
   }
+}
+
+int WindowHost::sleep_until_due(const pc::Input& input, SDL_Event& e) {
+  // Nothing for the program yet: sleep until an event comes or a timer is due.
+  presenter_.set_notice(notices_.image(presenter_.picture().w, presenter_.picture().h));
+  const auto now = Clock::now();
+  int timeout = -1;
+  const auto due = [&](Clock::time_point when) {
+    const int ms = ms_until(when, now);
+    timeout = timeout < 0 ? ms : std::min(timeout, ms);
+  };
+  if (presenter_.stale(input.screen_version())) due(presenter_.next_slot());
+  if (notices_.due()) due(*notices_.due());
+  if (leave_chord_.due()) due(*leave_chord_.due());
+  return timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, std::max(timeout, 1));
+}
+
+void WindowHost::hold_end(pc::Input& input) {
+  notices_.show("The program has ended. Press a key to close the window.", std::nullopt);
+  for (;;) {
+    if (x11_window_lost()) window_gone();
+    const auto now = Clock::now();
+    presenter_.set_notice(notices_.image(presenter_.picture().w, presenter_.picture().h));
+    if (presenter_.stale(input.screen_version()) && now >= presenter_.next_slot()) present(input);
+    SDL_Event e;
+    int got = SDL_PollEvent(&e);
+    if (got == 0) got = sleep_until_due(input, e);
+    if (got != 1) continue;
+    if (handle_window(e)) continue;
+    if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && !is_modifier(e.key.keysym.sym)) break;
+    if ((e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) && !lock_) break;
+  }
+  notices_.clear();
 }
 
 void WindowHost::delivered(Uint32 timestamp) {
@@ -102,23 +160,32 @@ void WindowHost::update_cursor(int x, int y) {
   SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
+bool WindowHost::handle_window(const SDL_Event& e) {
+  if (e.type == SDL_SYSWMEVENT) {
+    if (x11_destroyed(e.syswm.msg, window_)) window_gone();
+    return true;
+  }
+  if (e.type != SDL_WINDOWEVENT) return false;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED: presenter_.redraw_all(); return true;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: presenter_.update_refresh(); return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (leave_chord_.holding()) notices_.clear();
+      leave_chord_.cancel();
+      return true;
+    case SDL_WINDOWEVENT_CLOSE: return false;
+    default: return true;
+  }
+}
+
 void WindowHost::handle(const SDL_Event& e, pc::Input& input) {
+  if (handle_window(e)) return;
   switch (e.type) {
     case SDL_QUIT:
+    case SDL_WINDOWEVENT:  // the close button
       if (!lock_) leave();
-      break;
-    case SDL_WINDOWEVENT:
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          if (!lock_) leave();
-          break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_RESTORED: presenter_.redraw_all(); break;
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED: presenter_.update_refresh(); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: leave_chord_.cancel(); break;
-        default: break;
-      }
       break;
     case SDL_KEYDOWN: on_key_down(e.key, input); break;
     case SDL_KEYUP:
@@ -149,10 +216,17 @@ void WindowHost::on_button(const SDL_MouseButtonEvent& b, pc::Input& input) {
   } else {
     return;
   }
-  // The button acts where it was pressed: move there first.
+  // The button acts where it was pressed: move there first. The mouse driver keeps one
+  // event record, so a button in the same wait as other input would hide it: the
+  // button waits for a wait of its own, and nothing follows it in its wait.
   if (!pending_motion_) pending_motion_time_ = b.timestamp;
   pending_motion_ = SDL_Point{b.x, b.y};
   flush_motion(input);
+  stop_polling_ = true;
+  if (delivered_) {
+    held_button_ = b;
+    return;
+  }
   input.mouse_button(button, b.type == SDL_MOUSEBUTTONDOWN);
   delivered(b.timestamp);
 }
@@ -169,7 +243,7 @@ void WindowHost::on_key_down(const SDL_KeyboardEvent& k, pc::Input& input) {
     case Command::save_picture: save(input); break;
     case Command::leave:
       leave_chord_.pressed(Clock::now());
-      notices_.show("keep holding Ctrl+Alt+Q to leave", std::nullopt);
+      notices_.show("Keep holding Ctrl+Alt+Q to leave", std::nullopt, LeaveChord::kHold);
       break;
     case Command::none: break;
   }
@@ -178,8 +252,13 @@ void WindowHost::on_key_down(const SDL_KeyboardEvent& k, pc::Input& input) {
 void WindowHost::save(pc::Input& input) {
   // The picture as the window shows it now.
   if (presenter_.stale(input.screen_version())) present(input);
-  if (const auto notice = saver_.save(input.frame(), presenter_.picture()))
-    notices_.show(notice->text, notice->how_long);
+  const SaveNotice notice = save_shown_picture(input.frame(), presenter_.picture());
+  notices_.show(notice.text, notice.failed ? kNotSavedNotice : kSavedNotice);
+}
+
+[[noreturn]] void WindowHost::window_gone() {
+  left_ = true;
+  throw pc::HostStop{pc::status::window_closed, "the window was closed from outside"};
 }
 
 [[noreturn]] void WindowHost::leave() {

@@ -21,7 +21,8 @@ namespace hosts::sdl {
 
 class WindowHost final : public pc::Host {
  public:
-  WindowHost(SDL_Window* window, bool lock);
+  // `fullscreen`: the window was opened full screen.
+  WindowHost(SDL_Window* window, bool lock, bool fullscreen);
 
   void wait(pc::Input& input) override;
 
@@ -32,8 +33,19 @@ class WindowHost final : public pc::Host {
 
   void set_fullscreen(bool on);
 
+  // The run has ended. True when the program showed something after its last wait
+  // for input (an error report waits for none): the window then keeps that screen.
+  [[nodiscard]] bool showed_after_last_wait(const pc::Input& input) const {
+    return !took_input_ || input.screen_version() != version_at_last_wait_;
+  }
+  // Keeps the last screen with a notice that the program has ended until a key or the
+  // window's close button. Throws pc::HostStop when the window goes away.
+  void hold_end(pc::Input& input);
+
  private:
   void handle(const SDL_Event& e, pc::Input& input);
+  bool handle_window(const SDL_Event& e);
+  int sleep_until_due(const pc::Input& input, SDL_Event& e);
   void on_key_down(const SDL_KeyboardEvent& k, pc::Input& input);
   void on_button(const SDL_MouseButtonEvent& b, pc::Input& input);
   void deliver_key(std::uint16_t code, pc::Input& input, Uint32 timestamp);
@@ -44,20 +56,26 @@ class WindowHost final : public pc::Host {
   void update_cursor(int x, int y);
   void run_timers(Clock::time_point now);
   [[noreturn]] void leave();
+  [[noreturn]] void window_gone();
 
   const bool lock_;
+  SDL_Window* window_;
   Presenter presenter_;
   FullScreen fullscreen_;
   Notices notices_;
   LeaveChord leave_chord_;
-  PictureSaver saver_;
   LatencyLog latency_;
   KeyTranslator keys_;
 
   // What was delivered in this wait, and for the machine as a whole.
   bool delivered_ = false;
+  bool stop_polling_ = false;
   bool took_input_ = false;
   bool left_ = false;
+  std::uint64_t version_at_last_wait_ = 0;
+  // A button event read while other input was being delivered: it reaches the program
+  // in a wait of its own, after the moves before it.
+  std::optional<SDL_MouseButtonEvent> held_button_;
 
   // The pointer: motion in window coordinates waiting to be delivered, and the mode
   // pixel last given to the mouse driver (with the mode's size then).

@@ -3,10 +3,27 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace hosts::sdl {
 namespace {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
+bool lost = false;
+int exit_status = 1;
+
+int on_x_error(Display*, XErrorEvent* e) {
+  // The window, or what draws it, no longer exists; the run ends at the next wait.
+  if (e->error_code == BadWindow || e->error_code == BadDrawable) lost = true;
+  return 0;
+}
+
+int on_x_io_error(Display*) {
+  std::fprintf(stderr, "tobrelin: the connection to the display was lost\n");
+  std::exit(exit_status);  // Xlib ends the process anyway when this returns
+}
+
 bool x11_of(SDL_Window* window, Display*& display, Window& xwindow) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -34,6 +51,48 @@ void ask_to_grab_keyboard(SDL_Window* window) {
   XFlush(display);
 #else
   (void)window;
+#endif
+}
+
+void install_x11_error_handlers(int status) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  exit_status = status;
+  XSetErrorHandler(on_x_error);
+  XSetIOErrorHandler(on_x_io_error);
+#else
+  (void)status;
+#endif
+}
+
+void watch_x11_window(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (x11_of(window, display, xwindow)) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+#else
+  (void)window;
+#endif
+}
+
+bool x11_window_lost() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  return lost;
+#else
+  return false;
+#endif
+}
+
+bool x11_destroyed(const SDL_SysWMmsg* message, SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (message == nullptr || message->subsystem != SDL_SYSWM_X11 || !x11_of(window, display, xwindow)) return false;
+  const XEvent& e = message->msg.x11.event;
+  return e.type == DestroyNotify && e.xdestroywindow.window == xwindow;
+#else
+  (void)message;
+  (void)window;
+  return false;
 #endif
 }
 

@@ -1,6 +1,8 @@
 // What the window needs from X11 itself, beyond SDL.
 #pragma once
 
+#include <SDL_syswm.h>
+
 struct SDL_Window;
 
 namespace hosts::sdl {
@@ -15,5 +17,22 @@ void ask_to_grab_keyboard(SDL_Window* window);
 // a virtual test screen). Full screen is the window manager's work; without one the
 // window has to cover the display itself.
 bool has_window_manager(SDL_Window* window);
+
+// Takes over X11's error reports, before SDL starts (SDL passes on what it does not
+// handle itself, and gives them back when it ends): a request that fails because the
+// window was destroyed by another program is noted for x11_window_lost(); a broken
+// connection to the X server cannot be survived (Xlib ends the process after telling),
+// so it prints one line and ends the process with `status`.
+void install_x11_error_handlers(int status);
+
+// On an X11 display, has SDL pass on the X events of `window`, so that its
+// destruction is seen (x11_destroyed). Nothing on other video drivers.
+void watch_x11_window(SDL_Window* window);
+
+// True when an X request failed because the window (or its drawing) no longer exists.
+bool x11_window_lost();
+
+// True when `message` (an SDL_SYSWMEVENT's) tells that `window` was destroyed.
+bool x11_destroyed(const SDL_SysWMmsg* message, SDL_Window* window);
 
 }  // namespace hosts::sdl

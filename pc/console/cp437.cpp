@@ -55,6 +55,12 @@ std::optional<unsigned char> from_unicode(char32_t code_point) {
   return std::nullopt;
 }
 
+std::string from_utf8(std::string_view utf8) {
+  std::string out;
+  for (const char32_t c : decode_utf8(utf8)) out.push_back(static_cast<char>(from_unicode(c).value_or('?')));
+  return out;
+}
+
 std::vector<char32_t> decode_utf8(std::string_view utf8) {
   std::vector<char32_t> out;
   std::size_t i = 0;

@@ -21,6 +21,9 @@ char32_t to_unicode(unsigned char byte);
 // give those bytes too.
 std::optional<unsigned char> from_unicode(char32_t code_point);
 
+// UTF-8 text in code page 437 bytes, '?' for each character the code page lacks.
+std::string from_utf8(std::string_view utf8);
+
 // The code points of UTF-8 text. Each byte that does not begin a well-formed
 // sequence (a stray continuation byte, a cut-short, overlong or surrogate sequence,
 // a code point past U+10FFFF) gives U+FFFD, which the code page lacks.
