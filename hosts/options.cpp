@@ -121,6 +121,8 @@ std::string usage() {
          "  --help             this text\n"
          "\n"
          "In the window: Alt+Enter switches full screen, Ctrl+Alt+S saves the picture.\n"
+         "The window sends its pixels to the screen as they are; with SDL_FRAMEBUFFER_ACCELERATION=1\n"
+         "in the environment it presents them through SDL's renderer (OpenGL) instead.\n"
          "\n"
          "Exit status: the program's own (0, or its error number), or 2 for a bad setting or\n"
          "script, 3 when the input script ran out, 4 when a file could not be written,\n"

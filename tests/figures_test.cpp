@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -199,16 +200,6 @@ TEST(Flower, NumberOutsideOneToTenDrawsStemAndLeavesOnly) {
   }
 }
 
-TEST(Flower, Head3IsThreeTrianglesOnTheCup) {
-  EXPECT_EQ(flower_at_20(3).head, (Lines{
-                                      "fillpoly 3 297 158 308 146 312 158",
-                                      "fillpoly 3 312 158 320 146 328 158",
-                                      "fillpoly 3 328 158 332 146 342 158",
-                                      "fillellipse 320 175 22 15",
-                                      "bar 297 158 342 175",
-                                  }));
-}
-
 // Ray k = 4 lies a hair off the vertical: cos of 4 * 0.392699 is a small positive
 // number and truncation toward zero makes (319, 153) to (320, 196).
 const Lines kRaysAt20 = {
@@ -223,21 +214,79 @@ const Lines kDotsAt20 = {
     "fillellipse 304 190 4 4", "fillellipse 299 183 4 4", "fillellipse 298 175 4 4", "fillellipse 299 166 4 4",
 };
 
-TEST(Flower, Head8IsEightRaysThroughTheCentre) { EXPECT_EQ(flower_at_20(8).head, kRaysAt20); }
-
-TEST(Flower, Head9IsADiscWithACentreSpotAndSixteenDots) {
-  Lines expected = {"setfillstyle 1 5", "fillellipse 320 175 19 19", "setfillstyle 1 4", "fillellipse 320 175 2 2",
-                    "setfillstyle 1 5"};
-  expected.insert(expected.end(), kDotsAt20.begin(), kDotsAt20.end());
-  EXPECT_EQ(flower_at_20(9).head, expected);
+// One petal of head 6 in the entry colour: the end circles and the band.
+Lines petal(const char* inner, const char* outer, const char* band) {
+  return {"setcolor 4", "setfillstyle 1 4", inner, outer, band};
 }
 
-TEST(Flower, Head10IsTheRaysWithADotOnEveryEnd) {
-  Lines expected = kRaysAt20;
-  expected.push_back("setfillstyle 1 5");
-  expected.insert(expected.end(), kDotsAt20.begin(), kDotsAt20.end());
-  EXPECT_EQ(flower_at_20(10).head, expected);
+Lines joined(std::initializer_list<Lines> parts) {
+  Lines out;
+  for (const Lines& part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
 }
+
+// Every head of its own, each call in order: a swapped pair, a lost fill or a wrong
+// colour shows as a differing line. F5 and F7 are the heads of F6 and F8 over a disc.
+struct HeadCase {
+  const char* name;
+  std::int16_t n;
+  Lines head;
+};
+void PrintTo(const HeadCase& c, std::ostream* os) { *os << c.name; }
+
+const HeadCase kHeads[] = {
+    {"disc_with_a_centre_in_slot_one",
+     1,
+     {"fillellipse 320 175 25 17", "setcolor 1", "setfillstyle 1 1", "fillellipse 320 175 5 3"}},
+    // Each ring is filled with the colour after the last one, 7 skipped.
+    {"four_rings_each_in_the_next_colour",
+     2,
+     {"setfillstyle 1 5", "fillellipse 320 175 25 17", "setfillstyle 1 6", "fillellipse 320 175 20 13",
+      "setfillstyle 1 8", "fillellipse 320 175 12 8", "setfillstyle 1 9", "fillellipse 320 175 7 5"}},
+    {"three_triangles_on_the_cup",
+     3,
+     {"fillpoly 3 297 158 308 146 312 158", "fillpoly 3 312 158 320 146 328 158", "fillpoly 3 328 158 332 146 342 158",
+      "fillellipse 320 175 22 15", "bar 297 158 342 175"}},
+    {"cup", 4, {"fillellipse 320 175 22 15", "bar 297 158 342 175"}},
+    // The petals at the odd multiples of pi/8, counter-clockwise from the right, and a
+    // centre in slot 1.
+    {"eight_petals_and_a_centre_in_slot_one", 6,
+     joined({
+         petal("fillellipse 321 174 2 2", "fillellipse 342 165 2 2",
+               "fillpoly 5 320 172 341 163 342 166 321 175 320 172"),
+         petal("fillellipse 319 172 2 2", "fillellipse 328 151 2 2",
+               "fillpoly 5 317 171 326 150 329 151 320 172 317 171"),
+         petal("fillellipse 319 172 2 2", "fillellipse 310 151 2 2",
+               "fillpoly 5 317 172 308 151 311 150 320 171 317 172"),
+         petal("fillellipse 317 174 2 2", "fillellipse 296 165 2 2",
+               "fillpoly 5 316 175 295 166 296 163 317 172 316 175"),
+         petal("fillellipse 317 174 2 2", "fillellipse 296 183 2 2",
+               "fillpoly 5 317 175 296 184 295 181 316 172 317 175"),
+         petal("fillellipse 319 176 2 2", "fillellipse 310 197 2 2",
+               "fillpoly 5 320 176 311 197 308 196 317 175 320 176"),
+         petal("fillellipse 319 176 2 2", "fillellipse 328 197 2 2",
+               "fillpoly 5 320 175 329 196 326 197 317 176 320 175"),
+         petal("fillellipse 321 174 2 2", "fillellipse 342 183 2 2",
+               "fillpoly 5 321 172 342 181 341 184 320 175 321 172"),
+         {"setfillstyle 1 1", "fillellipse 320 175 5 3"},
+     })},
+    {"eight_rays_through_the_centre", 8, kRaysAt20},
+    {"disc_with_a_centre_spot_and_sixteen_dots", 9,
+     joined({{"setfillstyle 1 5", "fillellipse 320 175 19 19", "setfillstyle 1 4", "fillellipse 320 175 2 2",
+              "setfillstyle 1 5"},
+             kDotsAt20})},
+    {"rays_with_a_dot_on_every_end", 10, joined({kRaysAt20, {"setfillstyle 1 5"}, kDotsAt20})},
+};
+
+class FlowerHead : public ::testing::TestWithParam<HeadCase> {};
+
+TEST_P(FlowerHead, IsDrawnAtThePointsWorkedOut) {
+  const HeadCase& c = GetParam();
+  EXPECT_EQ(flower_at_20(c.n).head, c.head);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heads, FlowerHead, ::testing::ValuesIn(kHeads),
+                         [](const ::testing::TestParamInfo<HeadCase>& p) { return std::string(p.param.name); });
 
 // F3, F5 and F7 draw their own shapes and then the whole head of the next key.
 TEST(Flower, OddKeysDrawTheNextKeysHeadAfterTheirOwn) {
@@ -258,23 +307,6 @@ TEST(Flower, OddKeysDrawTheNextKeysHeadAfterTheirOwn) {
     expected.insert(expected.end(), next.begin(), next.end());
     EXPECT_EQ(flower_at_20(c.n).head, expected) << "flower " << c.n;
   }
-}
-
-TEST(Flower, Head6PutsEightPetalsAroundThePenAndABlueCentre) {
-  const Lines head = flower_at_20(6).head;
-  const Lines bands = named(head, "fillpoly");
-  ASSERT_EQ(bands.size(), 8u);
-  EXPECT_EQ(bands[0], "fillpoly 5 320 172 341 163 342 166 321 175 320 172");
-  ASSERT_GE(head.size(), 2u);
-  EXPECT_EQ(head[head.size() - 2], "setfillstyle 1 1");
-  EXPECT_EQ(head.back(), "fillellipse 320 175 5 3");
-  // Every petal is drawn in the entry colour.
-  EXPECT_EQ(named(head, "setcolor"), Lines(8, "setcolor 4"));
-}
-
-TEST(Flower, Head1IsADiscWithACentreInSlotOne) {
-  EXPECT_EQ(flower_at_20(1).head,
-            (Lines{"fillellipse 320 175 25 17", "setcolor 1", "setfillstyle 1 1", "fillellipse 320 175 5 3"}));
 }
 
 // ---------------------------------------------------------------------------------

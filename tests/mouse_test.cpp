@@ -103,16 +103,40 @@ TEST_F(Wrapper, RangesAndMovetoPlaceTheCursorThatPosReports) {
   EXPECT_EQ(pos->bstatus, 2);
 }
 
-TEST_F(Wrapper, ResultRecordsAreStaticAndOverwrittenByTheNextCall) {
+// Each query answers in a record of its own that the next call of the same query
+// fills again: a pointer kept from an earlier call shows the latest answer, and
+// asking something else leaves it as it was.
+TEST_F(Wrapper, ResultRecordsAreOverwrittenOnlyByTheNextCallOfTheSameQuery) {
   dos::mReset();
   dos::mMoveto(1, 2);
-  const dos::ButtonInfo* first = dos::mPos();
+  machine.mouse_button(pc::MouseButton::left, true);
+  const dos::ButtonInfo* pressed = dos::mPressed(0);
+  machine.mouse_button(pc::MouseButton::left, false);
   dos::mMoveto(30, 40);
-  const dos::ButtonInfo* second = dos::mPos();
-  EXPECT_EQ(first, second);
-  EXPECT_EQ(first->x, 30);
-  EXPECT_NE(static_cast<const void*>(dos::mPressed(0)), static_cast<const void*>(dos::mReleased(0)));
-  EXPECT_NE(static_cast<const void*>(dos::mPressed(0)), static_cast<const void*>(first));
+  const dos::ButtonInfo* pos = dos::mPos();
+  const dos::ButtonInfo* released = dos::mReleased(0);
+
+  // The press, as it was when asked, after the position and release queries.
+  EXPECT_EQ(pressed->bcount, 1);
+  EXPECT_EQ(pressed->bstatus, 1);
+  EXPECT_EQ(pressed->x, 1);
+  EXPECT_EQ(pressed->y, 2);
+  // The position, after the release query.
+  EXPECT_EQ(pos->x, 30);
+  EXPECT_EQ(pos->y, 40);
+  EXPECT_EQ(pos->bstatus, 0);
+  EXPECT_EQ(released->bcount, 1);
+  EXPECT_EQ(released->x, 1);
+  EXPECT_EQ(released->y, 2);
+
+  // The next call of each query changes what the kept pointer shows.
+  dos::mMoveto(5, 6);
+  dos::mPos();
+  EXPECT_EQ(pos->x, 5);
+  EXPECT_EQ(pos->y, 6);
+  dos::mPressed(0);
+  EXPECT_EQ(pressed->bcount, 0);
+  EXPECT_EQ(released->bcount, 1) << "a press query changed the release record";
 }
 
 TEST_F(Wrapper, PressAndReleaseDataCountPerButton) {

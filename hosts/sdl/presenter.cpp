@@ -161,7 +161,14 @@ void Presenter::start_picture(SDL_Surface* surface, const pc::FrameView& frame) 
     colours_[i] = direct_ ? SDL_MapRGB(surface->format, c.r, c.g, c.b)
                           : (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
   }
-  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  // Black bars beside the picture; the picture itself is drawn over next.
+  const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+  const SDL_Rect bars[] = {{0, 0, window_w_, picture_.y},
+                           {0, picture_.y + picture_.h, window_w_, window_h_ - picture_.y - picture_.h},
+                           {0, picture_.y, picture_.x, picture_.h},
+                           {picture_.x + picture_.w, picture_.y, window_w_ - picture_.x - picture_.w, picture_.h}};
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
 }
 
 void Presenter::draw_rows(SDL_Surface* surface, const pc::FrameView& frame, int first, int last) {

@@ -75,8 +75,7 @@ Scaler::Scaler(int src_w, int src_h, int dst_w, int dst_h) {
   src_h_ = src_h;
   columns_ = scale_taps(src_w, dst_w);
   rows_ = scale_taps(src_h, dst_h);
-  upper_.resize(columns_.size());
-  lower_.resize(columns_.size());
+  for (auto& l : lines_) l.resize(columns_.size());
 }
 
 std::pair<int, int> Scaler::rows_showing(int first, int last) const {
@@ -102,27 +101,36 @@ void Scaler::scale_line(const std::uint8_t* src_row, std::uint32_t* out,
   }
 }
 
+const std::uint32_t* Scaler::line(const std::uint8_t* src, int row, const std::array<std::uint32_t, 16>& colours) {
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (line_rows_[i] == row) {
+      newest_ = i;
+      return lines_[i].data();
+    }
+  }
+  newest_ = 1 - newest_;  // the other one is the older
+  line_rows_[newest_] = row;
+  scale_line(src + static_cast<std::size_t>(row) * static_cast<std::size_t>(src_w_), lines_[newest_].data(), colours);
+  return lines_[newest_].data();
+}
+
 void Scaler::scale_rows(const std::uint8_t* src, int first, int last, std::uint32_t* dst, std::size_t pitch,
                         const std::array<std::uint32_t, 16>& colours) {
   const auto [top, bottom] = rows_showing(first, last);
   const std::size_t w = columns_.size();
-  const auto row = [&](int y) { return src + static_cast<std::size_t>(y) * static_cast<std::size_t>(src_w_); };
-  int upper_row = -1, lower_row = -1;  // which source rows upper_ and lower_ hold
+  line_rows_ = {-1, -1};  // the source may have changed since the last call
   for (int y = top; y <= bottom; ++y) {
     const Tap& t = rows_[static_cast<std::size_t>(y)];
     std::uint32_t* out = dst + static_cast<std::size_t>(y) * pitch;
-    // Most rows repeat the one above them: copy it.
-    if (y > top && t == rows_[static_cast<std::size_t>(y - 1)]) {
-      std::copy_n(out - pitch, w, out);
-      continue;
-    }
+    // Each source row is scaled across once; the rows that show it copy it, and the
+    // rows on an edge mix it with the next.
+    const std::uint32_t* upper = line(src, t.a, colours);
     if (t.weight == 0) {
-      scale_line(row(t.a), out, colours);
+      std::copy_n(upper, w, out);
       continue;
     }
-    if (upper_row != t.a) scale_line(row(t.a), upper_.data(), colours), upper_row = t.a;
-    if (lower_row != t.b) scale_line(row(t.b), lower_.data(), colours), lower_row = t.b;
-    for (std::size_t x = 0; x < w; ++x) out[x] = mix(upper_[x], lower_[x], t.weight);
+    const std::uint32_t* lower = line(src, t.b, colours);
+    for (std::size_t x = 0; x < w; ++x) out[x] = mix(upper[x], lower[x], t.weight);
   }
 }
 

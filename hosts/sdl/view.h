@@ -96,10 +96,14 @@ class Scaler {
 
  private:
   void scale_line(const std::uint8_t* src_row, std::uint32_t* out, const std::array<std::uint32_t, 16>& colours) const;
+  // Source row `row` scaled across, from the last two kept.
+  const std::uint32_t* line(const std::uint8_t* src, int row, const std::array<std::uint32_t, 16>& colours);
 
   int src_w_ = 0, src_h_ = 0;
   std::vector<Tap> columns_, rows_;
-  std::vector<std::uint32_t> upper_, lower_;  // scaled source rows for the mixed rows
+  std::array<std::vector<std::uint32_t>, 2> lines_;  // source rows scaled across
+  std::array<int, 2> line_rows_{-1, -1};             // which source rows they hold
+  std::size_t newest_ = 0;
 };
 
 // `frame` as shown in a picture of `w` by `h`: 8-bit red, green, blue per pixel.

@@ -53,6 +53,9 @@ EM_ASYNC_JS(void, page_next_event, (), { await Module.page.nextEvent(); });
 // The program's standard output, for the browser's console.
 EM_JS(void, page_stdout, (const char* bytes, int length), { Module.page.stdout(HEAPU8.slice(bytes, bytes + length)); });
 
+// Lines of the graphics trace, when the page asked for it (its tests do).
+EM_JS(void, page_trace, (const char* bytes, int length), { Module.page.trace(HEAPU8.slice(bytes, bytes + length)); });
+
 // A key went into the keyboard buffer (the page keeps the last few, for its tests).
 EM_JS(void, page_key_taken, (int word), { Module.page.keyTaken(word); });
 
@@ -138,8 +141,8 @@ std::vector<std::string> lines_of(std::string_view text) {
 }  // namespace
 
 // Runs the program once, from power-on, and returns its exit status. The page calls it
-// again for "Start again".
-extern "C" EMSCRIPTEN_KEEPALIVE int web_run(const char* settings) {
+// again for "Start again". With `trace` set, the graphics trace goes to the page.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_run(const char* settings, int trace) {
   std::vector<std::string> words = lines_of(settings);
   words.insert(words.begin(), "tobrelin");
   std::vector<const char*> argv;
@@ -153,6 +156,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_run(const char* settings) {
   WebHost host;
   pc::Machine machine(options.machine, host);
   machine.set_stdout([](std::string_view bytes) { page_stdout(bytes.data(), static_cast<int>(bytes.size())); });
+  if (trace != 0)
+    machine.set_trace([](std::string_view line) { page_trace(line.data(), static_cast<int>(line.size())); });
   hosts::ProgramArgs args(options.program_args);
   const int status = pc::run_program(machine, dos::main, args.argc(), args.argv());
   host.present(machine);

@@ -23,6 +23,9 @@ template <typename T>
 struct Untraced {
   T value;
 };
+// Spelled out for compilers without deduction for aggregates (Emscripten's clang 14).
+template <typename T>
+Untraced(T) -> Untraced<T>;
 
 template <typename T>
 T forwarded(T value) {

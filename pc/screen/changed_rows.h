@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -23,7 +24,11 @@ class ChangedRows {
   void mark(std::int64_t top, std::int64_t bottom) {
     top = std::max<std::int64_t>(top, 0);
     bottom = std::min<std::int64_t>(bottom, rows() - 1);
-    if (top <= bottom) std::fill(flags_.begin() + top, flags_.begin() + bottom + 1, std::uint8_t{1});
+    // Both now lie within the rows, so they fit the iterator's distance on every target
+    // (32 bits in WebAssembly).
+    if (top <= bottom)
+      std::fill(flags_.begin() + static_cast<std::ptrdiff_t>(top),
+                flags_.begin() + static_cast<std::ptrdiff_t>(bottom) + 1, std::uint8_t{1});
   }
   void mark_all() { std::fill(flags_.begin(), flags_.end(), std::uint8_t{1}); }
 

@@ -21,9 +21,10 @@ const chromiumPath = process.env.TOBRELIN_CHROMIUM ?? '/usr/bin/chromium';
 const kFlags = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', '--disable-default-apps', '--disable-extensions'];
 
-// Starts the server and the browser; close() ends both and removes the profile.
-export async function startBrowser({viewport = {width: 800, height: 640}} = {}) {
-  const {server, url} = await serve(webDir);
+// Starts the server (for the built page, or the page in `dir`) and the browser; close()
+// ends both and removes the profile.
+export async function startBrowser({viewport = {width: 800, height: 640}, dir = webDir} = {}) {
+  const {server, url} = await serve(dir);
   const profile = mkdtempSync(join(tmpdir(), 'tobrelin-chromium-'));
   let context;
   try {
@@ -53,9 +54,12 @@ export async function startBrowser({viewport = {width: 800, height: 640}} = {}) 
 }
 
 // Opens the page with `query` and waits until the program waits on its first text
-// screen. Page errors are collected in page.errors.
-export async function openPage(browser, query = '') {
+// screen. Page errors are collected in page.errors. `viewport` sizes the page and
+// `init` runs in it before the page's own scripts.
+export async function openPage(browser, query = '', {viewport, init} = {}) {
   const page = await browser.context.newPage();
+  if (viewport) await page.setViewportSize(viewport);
+  if (init) await page.addInitScript(init);
   page.setDefaultTimeout(15000);
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
@@ -73,10 +77,10 @@ export async function settle(page) {
   await page.waitForFunction(() => window.tobrelin.waiting || window.tobrelin.phase !== 'running');
 }
 
-// The canvas as RGB bytes.
+// The picture at the mode's own resolution as RGB bytes.
 export async function canvasPicture(page) {
   const {width, height, data} = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
+    const canvas = window.tobrelinFrame;
     const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     let text = '';
     for (let i = 0; i < pixels.length; i += 4) {
@@ -90,25 +94,30 @@ export async function canvasPicture(page) {
 // The viewport position of the middle of pixel (x, y) of the picture.
 export async function pointOf(page, x, y) {
   return page.evaluate(([px, py]) => {
-    const canvas = document.getElementById('screen');
-    const box = canvas.getBoundingClientRect();
-    return {x: box.left + ((px + 0.5) * box.width) / canvas.width,
-      y: box.top + ((py + 0.5) * box.height) / canvas.height};
+    const box = document.getElementById('screen').getBoundingClientRect();
+    return {x: box.left + ((px + 0.5) * box.width) / window.tobrelin.width,
+      y: box.top + ((py + 0.5) * box.height) / window.tobrelin.height};
   }, [x, y]);
 }
 
 // The picture the native machine shows after `script` (headless script syntax), with
 // the machine settings and program option in `args`.
 export function nativePicture(script, args = []) {
+  return nativeRun(script, args).picture;
+}
+
+// The picture and the graphics trace of the native machine after `script`.
+export function nativeRun(script, args = []) {
   const dir = mkdtempSync(join(tmpdir(), 'tobrelin-native-'));
   try {
     const shot = join(dir, 'shot.png');
-    const run = spawnSync(nativeTobrelin, ['--headless', `--input=${script}<shot ${shot}>`, ...args],
+    const trace = join(dir, 'trace');
+    const run = spawnSync(nativeTobrelin, ['--headless', `--input=${script}<shot ${shot}>`, `--trace=${trace}`, ...args],
         {encoding: 'latin1', timeout: 60000, stdio: ['ignore', 'pipe', 'pipe']});
     if (run.error) throw run.error;
     // The script ends while the program waits: status 3 is the expected end.
     if (run.status !== 3) throw new Error(`native tobrelin ended with ${run.status}: ${run.stderr}`);
-    return readPng(readFileSync(shot));
+    return {picture: readPng(readFileSync(shot)), trace: readFileSync(trace, 'latin1')};
   } finally {
     rmSync(dir, {recursive: true, force: true});
   }

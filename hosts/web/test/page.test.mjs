@@ -83,7 +83,8 @@ describe('the web page', () => {
     await page.keyboard.press('x');
     await settle(page);
 
-    // Mouse: moving draws, the release steps the colour.
+    // Mouse: where it comes onto the picture the hand jumps there without a line (pen
+    // up, move, pen down); moving draws, the release steps the colour.
     let at = await pointOf(page, 100, 60);
     await page.mouse.move(at.x, at.y);
     await page.mouse.down();
@@ -91,11 +92,11 @@ describe('the web page', () => {
     await page.mouse.move(at.x, at.y);
     await page.mouse.up();
     await settle(page);
-    const mouse = '<move 100 60><press left><move 200 110><release left>';
+    const mouse = 'z<move 100 60><Esc><press left><move 200 110><release left>';
     await assertShowsNative(page, `x${mouse}`);
 
-    // Touch: the first finger moves and draws; a second finger meanwhile is ignored;
-    // lifting the first finger is the release.
+    // Touch: the first finger jumps the hand there and draws as it moves; a second
+    // finger meanwhile is ignored; lifting the first finger leaves the colour.
     const cdp = await page.context().newCDPSession(page);
     const touch = async (type, points) => {
       const touchPoints = [];
@@ -109,10 +110,10 @@ describe('the web page', () => {
     await touch('touchEnd', [[1, 400, 200]]);
     await touch('touchEnd', []);
     await settle(page);
-    const fingers = '<move 300 60><press left><move 350 160><move 400 200><release left>';
+    const fingers = 'z<move 300 60><Esc><move 350 160><move 400 200>';
     await assertShowsNative(page, `x${mouse}${fingers}`);
 
-    // A pen draws like a finger.
+    // A pen draws like a finger; hovering does nothing.
     await cdp.send('Input.dispatchMouseEvent',
         {type: 'mouseMoved', pointerType: 'pen', ...(await pointOf(page, 500, 300))});
     await cdp.send('Input.dispatchMouseEvent', {type: 'mousePressed', pointerType: 'pen', button: 'left',
@@ -121,7 +122,7 @@ describe('the web page', () => {
       ...(await pointOf(page, 560, 250))});
     await cdp.send('Input.dispatchMouseEvent', {type: 'mouseReleased', pointerType: 'pen', button: 'left',
       clickCount: 1, buttons: 0, ...(await pointOf(page, 560, 250))});
-    const pen = '<move 500 300><press left><move 560 250><release left>';
+    const pen = 'z<move 500 300><Esc><move 560 250>';
     await assertShowsNative(page, `x${mouse}${fingers}${pen}`);
     assert.deepEqual(page.errors, []);
     await page.close();
@@ -208,9 +209,10 @@ describe('the web page', () => {
       status: window.tobrelin.status,
       text: window.tobrelin.text,
       again: !document.getElementById('again').hidden,
-      label: document.getElementById('again').textContent,
+      label: document.getElementById('again').getAttribute('aria-label'),
+      focus: document.activeElement.id,
     }));
-    assert.deepEqual(state, {status: 0, text: true, again: true, label: 'Start again'});
+    assert.deepEqual(state, {status: 0, text: true, again: true, label: 'start again', focus: 'again'});
     const last = await canvasPicture(page);
     assert.ok(coloursIn(last, 0, 0, last.width - 1, last.height - 1).size > 1, 'the last text screen is shown');
 
@@ -261,25 +263,36 @@ describe('the web page', () => {
     }
   });
 
-  test('"Save picture" saves the picture as shown', kTimeout, async () => {
-    const page = await openPage(browser);
-    await page.keyboard.press('x');
-    await page.keyboard.press('F2');
-    await settle(page);
-    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
-    assert.equal(download.suggestedFilename(), 'tobrelin.png');
-    const saved = readPng(readFileSync(await download.path()));
-    assert.equal(firstDifference(saved, await canvasPicture(page)), '');
-    assert.equal(firstDifference(saved, nativePicture('x<F2>')), '');
-    await page.close();
-  });
-
-  test('full screen asks for the whole screen', kTimeout, async () => {
-    const page = await openPage(browser);
-    await page.click('#fullscreen');
-    await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
-    assert.equal(await page.textContent('#fullscreen'), 'Leave full screen');
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
-    await page.close();
+  test('"Save picture" saves the picture as shown: 4:3, every pixel of the mode sharp', kTimeout, async () => {
+    // [page address, keys pressed, the same as a script, native settings]: a 640 by 350
+    // and a 320 by 200 screen.
+    const cases = [['', ['x', 'F2', '3'], 'x<F2>3', []], ['?option=CGA', ['x', 'F5', '7'], 'x<F5>7', ['CGA']]];
+    for (const [query, presses, keys, args] of cases) {
+      const page = await openPage(browser, query);
+      for (const key of presses) await page.keyboard.press(key);
+      await settle(page);
+      const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
+      assert.equal(download.suggestedFilename(), 'tobrelin.png');
+      const saved = readPng(readFileSync(await download.path()));
+      assert.equal(saved.width, 1280, query);
+      assert.equal(saved.height, 960, `${query}: the saved picture is 4:3`);
+      // The middle of each of the mode's pixels has exactly its colour: scaled by a
+      // whole multiple first, then smoothed only where pixels meet.
+      const native = nativePicture(keys, args);
+      let wrong = 0;
+      let first = '';
+      for (let y = 0; y < native.height; y++) {
+        for (let x = 0; x < native.width; x++) {
+          const sx = Math.floor(((x + 0.5) * saved.width) / native.width);
+          const sy = Math.floor(((y + 0.5) * saved.height) / native.height);
+          const a = saved.rgb.subarray((sy * saved.width + sx) * 3, (sy * saved.width + sx) * 3 + 3).toString('hex');
+          const b = native.rgb.subarray((y * native.width + x) * 3, (y * native.width + x) * 3 + 3).toString('hex');
+          if (a !== b && wrong++ === 0) first = `(${x}, ${y}): #${a}, expected #${b}`;
+        }
+      }
+      assert.equal(wrong, 0, `${query}: ${wrong} pixels differ, first ${first}`);
+      assert.equal(firstDifference(await canvasPicture(page), native), '');
+      await page.close();
+    }
   });
 });

@@ -1,0 +1,55 @@
+// Build step of the web page: draws the hand icon at each size the page's manifest
+// offers, from the program's own hand pattern, with the desktop icon's drawing.
+//   tobrelin-icon DIR SIZE...
+// writes DIR/SIZE.rgba (SIZE * SIZE pixels, 4 bytes each); make-icons.mjs turns them
+// into PNG files.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "display/display.h"
+#include "hosts/sdl/icon.h"
+#include "pc/machine.h"
+
+namespace {
+
+class NoInput final : public pc::Host {
+ public:
+  void wait(pc::Input&) override { throw pc::HostStop{pc::status::input_ended, "no input"}; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: tobrelin-icon DIR SIZE...\n");
+    return 2;
+  }
+  // The pattern is the program's; a machine is current while it is drawn, as in a run.
+  NoInput host;
+  pc::Machine machine(pc::Settings{}, host);
+  dos::handtype = 2;  // background cells hold 0, so the hand cells are those of the colour
+  dos::drhand(15);
+  hosts::sdl::HandRows rows{};
+  for (int r = 0; r < 20; ++r)
+    for (int j = 0; j < 20; ++j)
+      if (dos::handpattern[r][j] == 15) rows[static_cast<std::size_t>(r)] |= 1u << j;
+
+  for (int i = 2; i < argc; ++i) {
+    const int size = std::atoi(argv[i]);
+    if (size <= 0 || size > 4096) {
+      std::fprintf(stderr, "tobrelin-icon: bad size '%s'\n", argv[i]);
+      return 2;
+    }
+    const std::vector<std::uint8_t> icon = hosts::sdl::hand_icon(rows, size);
+    const std::string path = std::string(argv[1]) + "/" + std::to_string(size) + ".rgba";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    const bool written = file != nullptr && std::fwrite(icon.data(), 1, icon.size(), file) == icon.size();
+    if (file == nullptr || std::fclose(file) != 0 || !written) {
+      std::fprintf(stderr, "tobrelin-icon: cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
