@@ -41,9 +41,13 @@ TEST(NoDisplay, EndsWithStatusSixAndOneLineWhateverTheArguments) {
     SCOPED_TRACE(c.env + " tobrelin " + c.args);
     const std::string out = (dir / "out").string(), err = (dir / "err").string();
     // The timeout ends a run that waits for keys unseen; its status (124) is then the failure.
-    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR " + c.env +
-                            " timeout 20 '" + TOBRELIN_EXE + "' " + c.args + " >'" + out + "' 2>'" + err +
-                            "' </dev/null";
+    // In a sanitizer build, the libraries under SDL (D-Bus) keep a block to the end that
+    // the leak checker would report as the command's; the host's own parts are
+    // leak-checked by the other tests.
+    const std::string cmd =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR "
+        "ASAN_OPTIONS=detect_leaks=0 " +
+        c.env + " timeout 20 '" + TOBRELIN_EXE + "' " + c.args + " >'" + out + "' 2>'" + err + "' </dev/null";
     const int raw = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 6);
