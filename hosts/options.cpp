@@ -29,6 +29,10 @@ constexpr std::array<std::pair<std::string_view, pc::TextMode>, 5> kTextModes = 
     {"mono", pc::TextMode::mono},
 }};
 
+constexpr std::string_view kAdapterNames =
+    " (vga, ega, ega64, cga, mcga, att400, ibm8514, egamono, herc, pc3270, none)";
+constexpr std::string_view kTextModeNames = " (c80, bw80, bw40, c40, mono)";
+
 template <typename T, std::size_t N>
 std::optional<T> look_up(const std::array<std::pair<std::string_view, T>, N>& table, std::string_view name) {
   for (const auto& [n, v] : table)
@@ -71,23 +75,23 @@ std::variant<Options, std::string> parse_options(int argc, const char* const* ar
       fault = flag(no_mouse);
       o.machine.mouse = false;
     } else if (name == "--adapter") {
+      if (value.empty()) return "--adapter needs =NAME" + std::string(kAdapterNames);
       const auto a = look_up(kAdapters, value);
-      if (!a)
-        return "unknown adapter '" + std::string(value) +
-               "' (vga, ega, ega64, cga, mcga, att400, ibm8514, egamono, herc, pc3270, none)";
+      if (!a) return "unknown adapter '" + std::string(value) + "'" + std::string(kAdapterNames);
       o.machine.adapter = *a;
     } else if (name == "--text-mode") {
+      if (value.empty()) return "--text-mode needs =MODE" + std::string(kTextModeNames);
       const auto m = look_up(kTextModes, value);
-      if (!m) return "unknown text mode '" + std::string(value) + "' (c80, bw80, bw40, c40, mono)";
+      if (!m) return "unknown text mode '" + std::string(value) + "'" + std::string(kTextModeNames);
       o.machine.text_mode = *m;
     } else if (name == "--input") {
-      if (!has_value) return "--input needs a script: --input=SCRIPT";
+      if (!has_value) return "--input needs =SCRIPT";
       o.input_script = std::string(value);
     } else if (name == "--input-file") {
-      if (!has_value || value.empty()) return "--input-file needs a path: --input-file=PATH";
+      if (value.empty()) return "--input-file needs =PATH (- for standard input)";
       o.input_file = std::string(value);
     } else if (name == "--trace") {
-      if (!has_value || value.empty()) return "--trace needs a path: --trace=PATH";
+      if (value.empty()) return "--trace needs =PATH";
       o.trace_path = std::string(value);
     } else {
       return "unknown machine setting " + std::string(arg) + " (see tobrelin --help)";

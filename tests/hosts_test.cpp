@@ -68,6 +68,12 @@ TEST(Script, FaultsNameTheirPlace) {
       {"<typeahead><move 1 2></typeahead>", "cannot be typed ahead"},
       {"<typeahead><typeahead>", "inside <typeahead>"},
       {"\x01", "no key types the character code 1"},
+      {"x<QU<Enter>", "line 1, column 2: '<' without a closing '>'"},
+      {"ab\n<shot a\nb.png>", "line 2, column 1: '<' without a closing '>' on its line"},
+      {"<move 1 -2147483649>", "-2147483649 is too large"},
+      {"<move 1 2 3>", "needs two whole numbers"},
+      {"<typeahead><shot a.png></typeahead>", "<shot> inside <typeahead>"},
+      {"<Ctrl+Nope>", "unknown item <Ctrl+Nope>"},
   };
   for (const auto& [text, fault] : cases) {
     auto parsed = hosts::parse_script(text);
@@ -75,6 +81,45 @@ TEST(Script, FaultsNameTheirPlace) {
     ASSERT_NE(e, nullptr) << text;
     EXPECT_NE(e->message.find(fault), std::string::npos) << text << " -> " << e->message;
   }
+}
+
+// A source that hands out the script one byte at a time and then fails, as a reading
+// that breaks off would.
+class TrickleSource final : public hosts::ScriptSource {
+ public:
+  TrickleSource(std::string text, bool fails) : text_(std::move(text)), fails_(fails) {}
+  std::string_view read(std::string& fault) override {
+    if (at_ < text_.size()) return std::string_view(text_).substr(at_++, 1);
+    if (fails_) fault = "cannot read the pipe: Input/output error";
+    return {};
+  }
+
+ private:
+  std::string text_;
+  bool fails_;
+  std::size_t at_ = 0;
+};
+
+TEST(Script, ItemsSplitAcrossReadsAndReadFaults) {
+  const std::string text = "a<<\n<move -3 400><typeahead>a\nb<F2></typeahead><shot x y.png><Alt+x>";
+  const auto whole = parse_ok(text);
+  TrickleSource trickle(text, true);
+  hosts::ScriptReader reader(trickle);
+  for (const ScriptItem& expected : whole) {
+    auto next = reader.next();
+    ASSERT_TRUE(std::holds_alternative<ScriptItem>(next));
+    EXPECT_EQ(std::get<ScriptItem>(next).index(), expected.index());
+  }
+  auto last = reader.next();
+  ASSERT_TRUE(std::holds_alternative<hosts::ScriptError>(last)) << "a read fault is not the end of the script";
+  EXPECT_EQ(std::get<hosts::ScriptError>(last).message, "cannot read the pipe: Input/output error");
+
+  TrickleSource cut("x<typeahead>ab", false);
+  hosts::ScriptReader cut_reader(cut);
+  EXPECT_EQ(key_of(std::get<ScriptItem>(cut_reader.next())), 0x2D78);
+  auto fault = cut_reader.next();
+  ASSERT_TRUE(std::holds_alternative<hosts::ScriptError>(fault));
+  EXPECT_EQ(std::get<hosts::ScriptError>(fault).message, "script line 1, column 2: <typeahead> without </typeahead>");
 }
 
 std::variant<hosts::Options, std::string> parse(std::vector<const char*> args) {
@@ -101,7 +146,7 @@ TEST(CommandLine, BadSettingsAreNamed) {
   const std::pair<std::vector<const char*>, const char*> cases[] = {
       {{"--adapter=hgc"}, "unknown adapter 'hgc'"},       {{"--text-mode=c132"}, "unknown text mode 'c132'"},
       {{"--colour"}, "unknown machine setting --colour"}, {{"--headless=yes"}, "takes no value"},
-      {{"--input=a", "--input-file=b"}, "not both"},      {{"--trace"}, "--trace needs a path"},
+      {{"--input=a", "--input-file=b"}, "not both"},      {{"--trace"}, "--trace needs =PATH"},
   };
   for (const auto& [args, fault] : cases) {
     const auto r = parse(args);

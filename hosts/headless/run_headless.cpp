@@ -1,13 +1,12 @@
 #include "hosts/headless/run_headless.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "hosts/files/output_file.h"
 #include "hosts/files/trace_file.h"
 #include "hosts/headless/headless_host.h"
 #include "pc/machine.h"
@@ -16,48 +15,76 @@
 namespace hosts {
 namespace {
 
-std::optional<std::string> read_script(const Options& o, std::string& text) {
-  if (o.input_script) {
-    text = *o.input_script;
-  } else if (o.input_file) {
-    if (*o.input_file == "-") {
-      text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    } else {
-      std::ifstream in(*o.input_file, std::ios::binary);
-      if (!in) return "cannot read input file " + *o.input_file + ": " + std::strerror(errno);
-      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+// The files a run names: none may be named twice, or one would be written over
+// another (a screenshot over the trace, the trace over the script).
+class NamedFiles {
+ public:
+  // Adds the file `path`, described as `what`; returns a fault when it is a file
+  // already named.
+  std::string add(const std::string& what, const std::string& path) {
+    FileIdentity id = identify(path);
+    for (const auto& [other_what, other] : named_)
+      if (id.same_file(other)) return what + " is the same file as " + other_what + "; name each file once";
+    if (id.regular) named_.emplace_back(what, std::move(id));
+    return {};
   }
-  return std::nullopt;
+
+ private:
+  std::vector<std::pair<std::string, FileIdentity>> named_;
+};
+
+int fail(int status, const std::string& message) {
+  std::fprintf(stderr, "tobrelin: %s\n", message.c_str());
+  return status;
 }
 
 }  // namespace
 
 int run_headless(const Options& options, ShotWriter write_shot) {
-  std::string text;
-  if (const auto fault = read_script(options, text)) {
-    std::fprintf(stderr, "tobrelin: %s\n", fault->c_str());
-    return pc::status::bad_usage;
+  std::unique_ptr<ScriptSource> source;
+  if (options.input_file) {
+    auto opened = open_script_file(*options.input_file);
+    if (const auto* fault = std::get_if<std::string>(&opened)) return fail(pc::status::bad_usage, *fault);
+    source = std::move(std::get<std::unique_ptr<ScriptSource>>(opened));
+  } else {
+    source = std::make_unique<TextSource>(options.input_script ? std::string_view(*options.input_script) : "");
   }
-  auto parsed = parse_script(text);
-  if (const auto* fault = std::get_if<ScriptError>(&parsed)) {
-    std::fprintf(stderr, "tobrelin: %s\n", fault->message.c_str());
-    return pc::status::bad_usage;
+
+  NamedFiles files;
+  if (options.input_file && *options.input_file != "-")
+    if (const auto fault = files.add("the input file " + *options.input_file, *options.input_file); !fault.empty())
+      return fail(pc::status::bad_usage, fault);
+  if (!options.trace_path.empty())
+    if (const auto fault = files.add("the trace " + options.trace_path, options.trace_path); !fault.empty())
+      return fail(pc::status::bad_usage, fault);
+
+  // A script that can be read twice (a file, --input) is checked whole before the run,
+  // so that its faults and its screenshots' paths stop the run before anything is
+  // written. One from a pipe or a terminal is checked as it is read.
+  if (source->rewind()) {
+    ScriptReader reader(*source);
+    NamedFiles checked = files;
+    for (;;) {
+      auto next = reader.next();
+      if (const auto* fault = std::get_if<ScriptError>(&next)) return fail(pc::status::bad_usage, fault->message);
+      if (std::holds_alternative<std::monostate>(next)) break;
+      if (const auto* shot = std::get_if<ShotItem>(&std::get<ScriptItem>(next)))
+        if (const auto fault = checked.add("the screenshot " + shot->path, shot->path); !fault.empty())
+          return fail(pc::status::bad_usage, fault);
+    }
+    if (!source->rewind()) return fail(pc::status::bad_usage, "cannot read the input script a second time");
   }
-  HeadlessHost host(std::move(std::get<std::vector<ScriptItem>>(parsed)), write_shot);
+
+  ScriptReader reader(*source);
+  HeadlessHost host(reader, write_shot,
+                    [&files](const std::string& path) { return files.add("the screenshot " + path, path); });
   pc::Machine machine(options.machine, host);
   TraceFile trace(options.trace_path);
-  if (const std::string fault = trace.open(); !fault.empty()) {
-    std::fprintf(stderr, "tobrelin: %s\n", fault.c_str());
-    return pc::status::host_failure;
-  }
+  if (const std::string fault = trace.open(); !fault.empty()) return fail(pc::status::host_failure, fault);
   trace.attach(machine);
   ProgramArgs args(options.program_args);
   const int status = pc::run_program(machine, dos::main, args.argc(), args.argv());
-  if (const std::string fault = trace.finish(); !fault.empty()) {
-    std::fprintf(stderr, "tobrelin: %s\n", fault.c_str());
-    return pc::status::host_failure;
-  }
+  if (const std::string fault = trace.finish(); !fault.empty()) return fail(pc::status::host_failure, fault);
   return status;
 }
 

@@ -1,163 +1,258 @@
 #include "hosts/headless/script.h"
 
-#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 
 #include "pc/keyboard/keymap.h"
 
 namespace hosts {
 namespace {
 
-class Parser {
+// A script file or standard input, read a block at a time.
+class FileSource final : public ScriptSource {
  public:
-  explicit Parser(std::string_view text) : text_(text) {}
-
-  std::variant<std::vector<ScriptItem>, ScriptError> run() {
-    std::vector<ScriptItem> items;
-    // Keys between <typeahead> and </typeahead> go into the last item; nothing else is
-    // added to `items` meanwhile, so the pointer stays valid.
-    std::vector<std::uint16_t>* typeahead = nullptr;
-    while (pos_ < text_.size()) {
-      const std::size_t start = pos_;
-      const char c = text_[pos_];
-      if (c == '\n' || c == '\r') {
-        advance(1);
-        continue;
-      }
-      if (c == '<' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '<') {
-        advance(2);
-        if (!add_key(pc::bios_char('<'), items, typeahead)) return fault(start, "cannot type '<'");
-        continue;
-      }
-      if (c != '<') {
-        advance(1);
-        const auto code = pc::bios_char(static_cast<unsigned char>(c));
-        if (!code)
-          return fault(start, "no key types the character code " + std::to_string(static_cast<unsigned char>(c)));
-        add_key(code, items, typeahead);
-        continue;
-      }
-      const std::size_t close = text_.find('>', pos_);
-      if (close == std::string_view::npos) return fault(start, "'<' without a closing '>' (type '<' as '<<')");
-      const std::string_view body = text_.substr(pos_ + 1, close - pos_ - 1);
-      advance(close + 1 - pos_);
-      if (body == "typeahead") {
-        if (typeahead != nullptr) return fault(start, "<typeahead> inside <typeahead>");
-        items.emplace_back(TypeaheadItem{});
-        typeahead = &std::get<TypeaheadItem>(items.back()).codes;
-        continue;
-      }
-      if (body == "/typeahead") {
-        if (typeahead == nullptr) return fault(start, "</typeahead> without <typeahead>");
-        typeahead = nullptr;
-        continue;
-      }
-      const std::size_t space = body.find(' ');
-      const std::string_view word = body.substr(0, space);
-      const std::string_view rest = space == std::string_view::npos ? std::string_view{} : body.substr(space + 1);
-      if (word == "shot") {
-        if (typeahead != nullptr) return fault(start, "<shot> inside <typeahead>");
-        if (rest.empty()) return fault(start, "<shot> needs a file name");
-        items.emplace_back(ShotItem{std::string(rest)});
-        continue;
-      }
-      if (word == "move") {
-        if (typeahead != nullptr) return fault(start, "mouse items cannot be typed ahead");
-        const auto xy = two_numbers(rest);
-        if (!xy) return fault(start, "<move X Y> needs two whole numbers");
-        items.emplace_back(MoveItem{xy->first, xy->second});
-        continue;
-      }
-      if (word == "press" || word == "release" || word == "click") {
-        if (typeahead != nullptr) return fault(start, "mouse items cannot be typed ahead");
-        pc::MouseButton b;
-        if (rest == "left")
-          b = pc::MouseButton::left;
-        else if (rest == "right")
-          b = pc::MouseButton::right;
-        else if (rest == "middle")
-          b = pc::MouseButton::middle;
-        else
-          return fault(start, "<" + std::string(word) + " B> needs left, right or middle");
-        items.emplace_back(ButtonItem{b, word != "release", word != "press"});
-        continue;
-      }
-      if (!rest.empty()) return fault(start, "unknown item <" + std::string(body) + ">");
-      const auto code = named_key(body);
-      if (!code) return fault(start, "unknown item <" + std::string(body) + ">");
-      add_key(*code, items, typeahead);
-    }
-    if (typeahead != nullptr) return fault(pos_, "<typeahead> without </typeahead>");
-    return items;
+  FileSource(int fd, bool own, std::string name, bool seekable)
+      : fd_(fd), own_(own), name_(std::move(name)), buffer_(64 * 1024) {
+    start_ = seekable ? ::lseek(fd_, 0, SEEK_CUR) : -1;
   }
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+  ~FileSource() override {
+    if (own_) ::close(fd_);
+  }
+
+  std::string_view read(std::string& fault) override {
+    for (;;) {
+      const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+      if (n >= 0) return {buffer_.data(), static_cast<std::size_t>(n)};
+      if (errno == EINTR) continue;
+      fault = "cannot read " + name_ + ": " + std::strerror(errno);
+      return {};
+    }
+  }
+  bool rewind() override { return start_ >= 0 && ::lseek(fd_, start_, SEEK_SET) == start_; }
 
  private:
-  // A named key, perhaps with modifiers; the outer optional says whether the name is
-  // known, the inner one whether the BIOS service returns a key for it.
-  static std::optional<std::optional<std::uint16_t>> named_key(std::string_view name) {
-    pc::Modifiers mods;
-    for (;;) {
-      if (name.starts_with("Ctrl+"))
-        mods.ctrl = true, name.remove_prefix(5);
-      else if (name.starts_with("Alt+"))
-        mods.alt = true, name.remove_prefix(4);
-      else if (name.starts_with("Shift+"))
-        mods.shift = true, name.remove_prefix(6);
-      else
-        break;
-    }
-    if (const auto k = pc::key_named(name)) return std::optional<std::optional<std::uint16_t>>(pc::bios_key(*k, mods));
-    if (name.size() == 1 && (mods.ctrl || mods.alt || mods.shift)) {
-      unsigned char ch = static_cast<unsigned char>(name[0]);
-      if (mods.shift && ch >= 'a' && ch <= 'z') ch = static_cast<unsigned char>(ch - 'a' + 'A');
-      return std::optional<std::optional<std::uint16_t>>(pc::bios_char(ch, mods));
-    }
-    return std::nullopt;
-  }
-
-  static std::optional<std::pair<int, int>> two_numbers(std::string_view s) {
-    const std::size_t space = s.find(' ');
-    if (space == std::string_view::npos) return std::nullopt;
-    const auto number = [](std::string_view t) -> std::optional<int> {
-      int v = 0;
-      const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-      if (ec != std::errc() || end != t.data() + t.size() || t.empty()) return std::nullopt;
-      return v;
-    };
-    const auto x = number(s.substr(0, space));
-    const auto y = number(s.substr(space + 1));
-    if (!x || !y) return std::nullopt;
-    return std::pair{*x, *y};
-  }
-
-  static bool add_key(std::optional<std::uint16_t> code, std::vector<ScriptItem>& items,
-                      std::vector<std::uint16_t>* typeahead) {
-    if (typeahead != nullptr) {
-      if (code) typeahead->push_back(*code);
-    } else {
-      items.emplace_back(KeyItem{code});
-    }
-    return true;
-  }
-
-  void advance(std::size_t n) { pos_ = std::min(pos_ + n, text_.size()); }
-
-  ScriptError fault(std::size_t at, const std::string& what) const {
-    // Recount the line of `at` (it may precede the current position).
-    int line = 1;
-    std::size_t line_start = 0;
-    for (std::size_t i = 0; i < at && i < text_.size(); ++i)
-      if (text_[i] == '\n') ++line, line_start = i + 1;
-    return ScriptError{"script line " + std::to_string(line) + ", column " + std::to_string(at - line_start + 1) +
-                       ": " + what};
-  }
-
-  std::string_view text_;
-  std::size_t pos_ = 0;
+  int fd_;
+  bool own_;
+  std::string name_;
+  std::vector<char> buffer_;
+  off_t start_;
 };
+
+// What an item's text makes: the item, or what is wrong with it.
+using Made = std::variant<ScriptItem, std::string>;
+
+// A whole number of an item; nothing when the text is not one.
+std::optional<std::variant<int, std::string>> whole_number(std::string_view t) {
+  int v = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (t.empty() || end != t.data() + t.size() || ec == std::errc::invalid_argument) return std::nullopt;
+  if (ec == std::errc::result_out_of_range) return std::string(t) + " is too large";
+  return v;
+}
+
+Made shot(std::string_view, std::string_view rest) {
+  if (rest.empty()) return "<shot> needs a file name";
+  return ShotItem{std::string(rest)};
+}
+
+Made move(std::string_view, std::string_view rest) {
+  const std::size_t space = rest.find(' ');
+  const std::string_view texts[] = {rest.substr(0, space),
+                                    space == std::string_view::npos ? std::string_view{} : rest.substr(space + 1)};
+  int xy[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    const auto n = whole_number(texts[i]);
+    if (!n) return "<move X Y> needs two whole numbers";
+    if (const auto* too_large = std::get_if<std::string>(&*n)) return "<move X Y>: " + *too_large;
+    xy[i] = std::get<int>(*n);
+  }
+  return MoveItem{xy[0], xy[1]};
+}
+
+Made button(std::string_view word, std::string_view rest) {
+  constexpr std::pair<std::string_view, pc::MouseButton> kButtons[] = {
+      {"left", pc::MouseButton::left}, {"right", pc::MouseButton::right}, {"middle", pc::MouseButton::middle}};
+  for (const auto& [name, b] : kButtons)
+    if (rest == name) return ButtonItem{b, word != "release", word != "press"};
+  return "<" + std::string(word) + " B> needs left, right or middle";
+}
+
+// The items with a word of their own. Named keys are the rest.
+struct ItemKind {
+  std::string_view word;
+  const char* inside_typeahead;  // the fault when it stands between <typeahead> and </typeahead>
+  Made (*make)(std::string_view word, std::string_view rest);
+};
+constexpr ItemKind kItemKinds[] = {
+    {"shot", "<shot> inside <typeahead>", shot},
+    {"move", "mouse items cannot be typed ahead", move},
+    {"press", "mouse items cannot be typed ahead", button},
+    {"release", "mouse items cannot be typed ahead", button},
+    {"click", "mouse items cannot be typed ahead", button},
+};
+
+// A named key, perhaps with modifiers; nothing when no key has the name.
+std::optional<KeyItem> named_key(std::string_view name) {
+  pc::Modifiers mods;
+  for (;;) {
+    if (name.starts_with("Ctrl+"))
+      mods.ctrl = true, name.remove_prefix(5);
+    else if (name.starts_with("Alt+"))
+      mods.alt = true, name.remove_prefix(4);
+    else if (name.starts_with("Shift+"))
+      mods.shift = true, name.remove_prefix(6);
+    else
+      break;
+  }
+  if (const auto k = pc::key_named(name)) return KeyItem{pc::bios_key(*k, mods)};
+  if (name.size() == 1 && (mods.ctrl || mods.alt || mods.shift)) {
+    unsigned char ch = static_cast<unsigned char>(name[0]);
+    if (mods.shift && ch >= 'a' && ch <= 'z') ch = static_cast<unsigned char>(ch - 'a' + 'A');
+    return KeyItem{pc::bios_char(ch, mods)};
+  }
+  return std::nullopt;
+}
+
+Made item(std::string_view body, bool typed_ahead) {
+  const std::size_t space = body.find(' ');
+  const std::string_view word = body.substr(0, space);
+  const std::string_view rest = space == std::string_view::npos ? std::string_view{} : body.substr(space + 1);
+  for (const ItemKind& kind : kItemKinds) {
+    if (kind.word != word) continue;
+    if (typed_ahead) return kind.inside_typeahead;
+    return kind.make(word, rest);
+  }
+  if (space == std::string_view::npos)
+    if (auto key = named_key(body)) return *key;
+  return "unknown item <" + std::string(body) + ">";
+}
 
 }  // namespace
 
-std::variant<std::vector<ScriptItem>, ScriptError> parse_script(std::string_view text) { return Parser(text).run(); }
+std::variant<std::unique_ptr<ScriptSource>, std::string> open_script_file(const std::string& path) {
+  int fd = 0;
+  std::string name = "standard input";
+  if (path == "-") {
+    if (::fcntl(0, F_GETFL) < 0) return "cannot read standard input: it is closed";
+  } else {
+    name = "input file " + path;
+    fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return "cannot read " + name + ": " + std::strerror(errno);
+  }
+  struct stat st {};
+  std::string fault;
+  if (::fstat(fd, &st) != 0)
+    fault = "cannot read " + name + ": " + std::strerror(errno);
+  else if (S_ISDIR(st.st_mode))
+    fault = "cannot read " + name + ": it is a folder";
+  if (!fault.empty()) {
+    if (path != "-") ::close(fd);
+    return fault;
+  }
+  return std::make_unique<FileSource>(fd, path != "-", name, S_ISREG(st.st_mode));
+}
+
+int ScriptReader::peek() {
+  while (block_.empty()) {
+    if (ended_) return read_fault_.empty() ? -1 : -2;
+    block_ = source_.read(read_fault_);
+    if (block_.empty()) ended_ = true;
+  }
+  return static_cast<unsigned char>(block_.front());
+}
+
+void ScriptReader::take() {
+  const char c = block_.front();
+  block_.remove_prefix(1);
+  ++offset_;
+  if (c == '\n') {
+    ++here_.line;
+    here_.column = 1;
+  } else {
+    ++here_.column;
+  }
+}
+
+ScriptError ScriptReader::fault(Place at, const std::string& what) {
+  return ScriptError{"script line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ": " + what};
+}
+
+std::variant<std::monostate, ScriptItem, ScriptError> ScriptReader::next() {
+  // Between <typeahead> and </typeahead> keys are gathered into one item.
+  std::optional<Place> typeahead_at;
+  std::uint64_t typeahead_start = 0;
+  std::vector<std::uint16_t> typed_ahead;
+  for (;;) {
+    const Place at = here_;
+    const int c = peek();
+    if (c == -2) return ScriptError{read_fault_};
+    if (c == -1) {
+      if (typeahead_at) return fault(*typeahead_at, "<typeahead> without </typeahead>");
+      return std::monostate{};
+    }
+    if (typeahead_at && offset_ - typeahead_start > kLongestItem)
+      return fault(*typeahead_at, "<typeahead> longer than 1 MB (is </typeahead> missing?)");
+    take();
+    if (c == '\n' || c == '\r') continue;
+
+    std::optional<std::uint16_t> code;
+    if (c != '<') {
+      code = pc::bios_char(static_cast<unsigned char>(c));
+      if (!code) return fault(at, "no key types the character code " + std::to_string(c));
+    } else if (peek() == '<') {
+      take();
+      code = pc::bios_char('<');
+    } else {
+      // An item ends at the first '>' on its line.
+      std::string body;
+      for (;;) {
+        const int d = peek();
+        if (d == -2) return ScriptError{read_fault_};
+        if (d == -1 || d == '\n' || d == '\r' || d == '<')
+          return fault(at, "'<' without a closing '>' on its line (type '<' as '<<')");
+        take();
+        if (d == '>') break;
+        if (body.size() == kLongestItem) return fault(at, "an item longer than 1 MB");
+        body += static_cast<char>(d);
+      }
+      if (body == "typeahead") {
+        if (typeahead_at) return fault(at, "<typeahead> inside <typeahead>");
+        typeahead_at = at;
+        typeahead_start = offset_;
+        continue;
+      }
+      if (body == "/typeahead") {
+        if (!typeahead_at) return fault(at, "</typeahead> without <typeahead>");
+        return TypeaheadItem{std::move(typed_ahead)};
+      }
+      Made made = item(body, typeahead_at.has_value());
+      if (const auto* what = std::get_if<std::string>(&made)) return fault(at, *what);
+      auto& made_item = std::get<ScriptItem>(made);
+      if (!std::holds_alternative<KeyItem>(made_item)) return std::move(made_item);
+      code = std::get<KeyItem>(made_item).code;
+    }
+    if (!typeahead_at) return KeyItem{code};
+    if (code) typed_ahead.push_back(*code);
+  }
+}
+
+std::variant<std::vector<ScriptItem>, ScriptError> parse_script(std::string_view text) {
+  TextSource source(text);
+  ScriptReader reader(source);
+  std::vector<ScriptItem> items;
+  for (;;) {
+    auto next = reader.next();
+    if (auto* e = std::get_if<ScriptError>(&next)) return std::move(*e);
+    if (std::holds_alternative<std::monostate>(next)) return items;
+    items.push_back(std::move(std::get<ScriptItem>(next)));
+  }
+}
 
 }  // namespace hosts

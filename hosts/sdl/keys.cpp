@@ -1,24 +1,10 @@
 #include "hosts/sdl/keys.h"
 
-#include <array>
-#include <utility>
-
+#include "pc/console/cp437.h"
 #include "pc/keyboard/keymap.h"
 
 namespace hosts::sdl {
 namespace {
-
-// The upper half of code page 437 as far as keyboards type it: accented letters,
-// currency and a few signs. Box drawing and most Greek letters are left out.
-constexpr std::array<std::pair<char32_t, unsigned char>, 56> kUpperHalf = {{
-    {0xC7, 0x80}, {0xFC, 0x81}, {0xE9, 0x82}, {0xE2, 0x83}, {0xE4, 0x84}, {0xE0, 0x85}, {0xE5, 0x86},   {0xE7, 0x87},
-    {0xEA, 0x88}, {0xEB, 0x89}, {0xE8, 0x8A}, {0xEF, 0x8B}, {0xEE, 0x8C}, {0xEC, 0x8D}, {0xC4, 0x8E},   {0xC5, 0x8F},
-    {0xC9, 0x90}, {0xE6, 0x91}, {0xC6, 0x92}, {0xF4, 0x93}, {0xF6, 0x94}, {0xF2, 0x95}, {0xFB, 0x96},   {0xF9, 0x97},
-    {0xFF, 0x98}, {0xD6, 0x99}, {0xDC, 0x9A}, {0xA2, 0x9B}, {0xA3, 0x9C}, {0xA5, 0x9D}, {0x20A7, 0x9E}, {0x192, 0x9F},
-    {0xE1, 0xA0}, {0xED, 0xA1}, {0xF3, 0xA2}, {0xFA, 0xA3}, {0xF1, 0xA4}, {0xD1, 0xA5}, {0xAA, 0xA6},   {0xBA, 0xA7},
-    {0xBF, 0xA8}, {0xAC, 0xAA}, {0xBD, 0xAB}, {0xBC, 0xAC}, {0xA1, 0xAD}, {0xAB, 0xAE}, {0xBB, 0xAF},   {0xDF, 0xE1},
-    {0xB5, 0xE6}, {0xB1, 0xF1}, {0xF7, 0xF6}, {0xB0, 0xF8}, {0xB7, 0xFA}, {0xB2, 0xFD}, {0x3C0, 0xE3},  {0x2310, 0xA9},
-}};
 
 // The keys that count by themselves rather than by a character.
 std::optional<pc::Key> special_key(SDL_Keycode sym, SDL_Scancode scancode, bool num_lock) {
@@ -70,52 +56,7 @@ std::optional<pc::Key> special_key(SDL_Keycode sym, SDL_Scancode scancode, bool 
   }
 }
 
-// Decodes UTF-8; malformed bytes become U+FFFD, which no key types.
-std::vector<char32_t> decode_utf8(std::string_view s) {
-  std::vector<char32_t> out;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int extra = 0;
-    char32_t c = 0;
-    if (b < 0x80) {
-      c = b;
-    } else if ((b & 0xE0) == 0xC0) {
-      c = b & 0x1Fu, extra = 1;
-    } else if ((b & 0xF0) == 0xE0) {
-      c = b & 0x0Fu, extra = 2;
-    } else if ((b & 0xF8) == 0xF0) {
-      c = b & 0x07u, extra = 3;
-    } else {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    bool ok = i + static_cast<std::size_t>(extra) < s.size();
-    for (int k = 1; ok && k <= extra; ++k) {
-      const auto n = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-      if ((n & 0xC0) != 0x80) ok = false;
-      c = (c << 6) | (n & 0x3Fu);
-    }
-    if (!ok) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    out.push_back(c);
-    i += static_cast<std::size_t>(extra) + 1;
-  }
-  return out;
-}
-
 }  // namespace
-
-std::optional<unsigned char> cp437_of(char32_t c) {
-  if (c < 0x80) return static_cast<unsigned char>(c);
-  for (const auto& [u, b] : kUpperHalf)
-    if (u == c) return b;
-  return std::nullopt;
-}
 
 KeyDown KeyTranslator::key_down(SDL_Keycode sym, SDL_Scancode scancode, std::uint16_t mod) {
   const bool ctrl = (mod & KMOD_CTRL) != 0;
@@ -164,18 +105,12 @@ std::vector<std::uint16_t> KeyTranslator::text(std::string_view utf8) {
     drop_text_ = false;
     return codes;
   }
-  for (const char32_t c : decode_utf8(utf8)) {
-    const auto byte = cp437_of(c);
+  for (const char32_t c : pc::cp437::decode_utf8(utf8)) {
+    const auto byte = pc::cp437::from_unicode(c);
     if (!byte) continue;
     if (const auto code = pc::bios_char(*byte)) codes.push_back(*code);
   }
   return codes;
-}
-
-std::string cp437_text(std::string_view utf8) {
-  std::string out;
-  for (const char32_t c : decode_utf8(utf8)) out.push_back(static_cast<char>(cp437_of(c).value_or('?')));
-  return out;
 }
 
 }  // namespace hosts::sdl

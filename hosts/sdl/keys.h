@@ -15,7 +15,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,11 +40,5 @@ class KeyTranslator {
  private:
   bool drop_text_ = false;
 };
-
-// The code page 437 byte of a Unicode character, for the characters a keyboard types.
-std::optional<unsigned char> cp437_of(char32_t c);
-
-// UTF-8 text in code page 437, '?' for what the code page lacks.
-std::string cp437_text(std::string_view utf8);
 
 }  // namespace hosts::sdl

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "hosts/sdl/keys.h"
 #include "hosts/sdl/window.h"
+#include "pc/console/cp437.h"
 #include "pc/console/font.h"
 
 namespace hosts::sdl {
@@ -93,7 +93,7 @@ NoticeImage draw_notice(std::string_view text, int picture_w, int picture_h, std
 void Notices::show(const std::string& text, std::optional<Clock::duration> how_long,
                    std::optional<Clock::duration> progress_for) {
   SDL_SetWindowTitle(window_, (std::string(kTitle) + " - " + text).c_str());
-  text_ = cp437_text(text);
+  text_ = pc::cp437::from_utf8(text);
   shown_at_ = Clock::now();
   fade_at_.reset();
   if (how_long) fade_at_ = shown_at_ + *how_long;

@@ -27,7 +27,4 @@ struct PageKey {
 // lacks).
 std::optional<std::uint16_t> page_key_word(const PageKey& key);
 
-// The code page 437 byte of a Unicode code point, if the code page has it.
-std::optional<unsigned char> cp437_of(char32_t code_point);
-
 }  // namespace hosts

@@ -1,0 +1,390 @@
+// What the tobrelin command leaves on disk when its files or its input are odd or
+// hostile: each case runs the command in a folder of its own and checks the status,
+// the one-line message, that every older file is as it was (unless the case replaces
+// it), and that no other name (a temporary file) is left behind.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Outcome {
+  int status = -1;
+  std::string err;
+};
+
+// Runs the shell text `command` in `dir`, with $T naming the tobrelin command; its
+// standard error is kept apart from `dir`, in `io`.
+Outcome shell(const fs::path& dir, const fs::path& io, const std::string& command) {
+  std::ofstream(io / "command.sh") << "cd '" << dir.string() << "' || exit 99\nT='" << TOBRELIN_EXE << "'\n"
+                                   << command << "\n";
+  const std::string line =
+      "sh '" + (io / "command.sh").string() + "' >'" + (io / "out").string() + "' 2>'" + (io / "err").string() + "'";
+  const int raw = std::system(line.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(io / "err")};
+}
+
+// The names in `dir`, and the contents of its regular files (links not followed).
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    files[name] = entry.is_regular_file() && !entry.is_symlink() ? slurp(entry.path()) : "(not a regular file)";
+  }
+  return files;
+}
+
+struct Case {
+  const char* name;
+  const char* setup;  // shell text run in the folder first
+  const char* run;    // shell text that runs "$T"
+  int status;
+  const char* gist;                   // in the one line on standard error; "" for none at all
+  const char* check;                  // shell text, true when the folder is right afterwards
+  std::vector<std::string> creates;   // names new in the folder afterwards
+  std::vector<std::string> replaces;  // older files whose contents change
+};
+
+// A run that writes a screenshot once the drawing screen is up, then ends the program.
+#define SHOT(path) "\"$T\" --headless '--input=x<Right><shot " path ">QU123456' >/dev/null"
+
+const Case kCases[] = {
+    {"a link at the old temporary name",
+     "echo precious >precious.txt; ln -s precious.txt pic.png.part",
+     SHOT("pic.png"),
+     0,
+     "",
+     "[ -L pic.png.part ] && [ -f pic.png ] && [ ! -L pic.png ]",
+     {"pic.png"},
+     {}},
+    {"a regular file at the old temporary name",
+     "echo note >note.png.part",
+     SHOT("note.png"),
+     0,
+     "",
+     "[ -f note.png ]",
+     {"note.png"},
+     {}},
+    {"a device node is written to, not replaced",
+     "mknod null c 1 3 2>/dev/null || ln -s /dev/null null",
+     SHOT("null"),
+     0,
+     "",
+     "[ -c null ]",
+     {},
+     {}},
+    {"a full device",
+     "",
+     SHOT("/dev/full"),
+     4,
+     "cannot write screenshot /dev/full: No space left on device",
+     "[ -c /dev/full ]",
+     {},
+     {}},
+    {"/dev/stdout into a file",
+     "",
+     "\"$T\" --headless '--input=x<shot /dev/stdout>QU123456' >out.bin",
+     0,
+     "",
+     "[ -f out.bin ] && grep -q PNG out.bin",
+     {"out.bin"},
+     {}},
+    {"/dev/stdout into a pipe",
+     "",
+     "{ \"$T\" --headless '--input=x<shot /dev/stdout>QU123456'; echo $? >status; } | cat >out.bin; "
+     "exit \"$(cat status)\"",
+     0,
+     "",
+     "grep -q PNG out.bin",
+     {"out.bin", "status"},
+     {}},
+    {"a FIFO is written to, not replaced",
+     "mkfifo f",
+     "cat f >got.bin & \"$T\" --headless '--input=x<shot f>QU123456' >/dev/null; s=$?; wait; exit $s",
+     0,
+     "",
+     "[ -p f ] && grep -q PNG got.bin",
+     {"got.bin"},
+     {}},
+    {"a link is followed to its file",
+     "echo old >target.png; ln -s target.png link.png",
+     SHOT("link.png"),
+     0,
+     "",
+     "[ -L link.png ] && grep -q PNG target.png",
+     {},
+     {"target.png"}},
+    {"a replaced file keeps its permissions",
+     "echo old >keep.png; chmod 640 keep.png",
+     SHOT("keep.png"),
+     0,
+     "",
+     "[ \"$(stat -c %a keep.png)\" = 640 ] && grep -q PNG keep.png",
+     {},
+     {"keep.png"}},
+    {"a folder", "", SHOT("."), 4, "cannot write screenshot .: is a folder", "true", {}, {}},
+    {"a missing folder", "", SHOT("no/such/x.png"), 4, "the folder no/such does not exist", "true", {}, {}},
+    {"a full disk: the screenshot",
+     "echo older >full.png",
+     "trap '' XFSZ; prlimit --fsize=200 \"$T\" --headless '--input=x<shot full.png>QU123456' >/dev/null",
+     4,
+     "cannot write screenshot full.png: File too large",
+     "true",
+     {},
+     {}},
+    {"a full disk: the trace",
+     "echo older >t.txt",
+     "trap '' XFSZ; prlimit --fsize=600 \"$T\" --headless --trace=t.txt --input=xQU123456 >/dev/null",
+     4,
+     "cannot write trace t.txt: File too large",
+     "true",
+     {},
+     {}},
+    {"the trace on a full device",
+     "",
+     "\"$T\" --headless --trace=/dev/full --input=xQU123456 >/dev/null",
+     4,
+     "cannot write trace /dev/full: No space left on device",
+     "true",
+     {},
+     {}},
+    {"the trace and a screenshot name one file",
+     "echo old >X",
+     "\"$T\" --headless --trace=X '--input=x<shot X>QU123456'",
+     2,
+     "the screenshot X is the same file as the trace X",
+     "true",
+     {},
+     {}},
+    {"two screenshots name one file",
+     "",
+     "\"$T\" --headless '--input=x<shot a.png><Right><shot ./a.png>QU123456'",
+     2,
+     "the screenshot ./a.png is the same file as the screenshot a.png",
+     "true",
+     {},
+     {}},
+    {"the trace is the script",
+     "printf xQU123456 >s.txt",
+     "\"$T\" --headless --input-file=s.txt --trace=s.txt",
+     2,
+     "the trace s.txt is the same file as the input file s.txt",
+     "true",
+     {},
+     {}},
+    {"a screenshot through a link is the script",
+     "printf 'x<shot l.txt>QU123456' >s.txt; ln -s s.txt l.txt",
+     "\"$T\" --headless --input-file=s.txt",
+     2,
+     "the screenshot l.txt is the same file as the input file s.txt",
+     "true",
+     {},
+     {}},
+    {"a script from a pipe names the trace",
+     "",
+     "printf 'x<shot t.txt>QU123456' | \"$T\" --headless --trace=t.txt --input-file=- >/dev/null",
+     2,
+     "the screenshot t.txt is the same file as the trace t.txt",
+     "[ -f t.txt ]",
+     {"t.txt"},
+     {}},
+    {"no window: the trace is not touched",
+     "echo good >good.txt",
+     "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 \"$T\" --trace=good.txt",
+     6,
+     "window",
+     "true",
+     {},
+     {}},
+    {"a folder as the script",
+     "",
+     "\"$T\" --headless --input-file=/tmp",
+     2,
+     "cannot read input file /tmp: it is a folder",
+     "true",
+     {},
+     {}},
+    {"a script that cannot be read",
+     "",
+     "\"$T\" --headless --input-file=/proc/self/mem",
+     2,
+     "cannot read input file /proc/self/mem: Input/output error",
+     "true",
+     {},
+     {}},
+    {"a folder as standard input",
+     "",
+     "\"$T\" --headless --input-file=- </tmp",
+     2,
+     "cannot read standard input: it is a folder",
+     "true",
+     {},
+     {}},
+    {"standard input closed",
+     "",
+     "\"$T\" --headless --input-file=- <&-",
+     2,
+     "cannot read standard input: it is closed",
+     "true",
+     {},
+     {}},
+    {"an endless script of zeros",
+     "",
+     "\"$T\" --headless --input-file=/dev/zero",
+     2,
+     "script line 1, column 1: no key types the character code 0",
+     "true",
+     {},
+     {}},
+    {"an endless item from a pipe",
+     "",
+     "{ printf 'x<'; yes a | tr -d '\\n'; } | \"$T\" --headless --input-file=- >/dev/null",
+     2,
+     "script line 1, column 2: an item longer than 1 MB",
+     "true",
+     {},
+     {}},
+    {"an endless typeahead from a pipe",
+     "",
+     "{ printf 'x\\n<typeahead>'; yes a; } | \"$T\" --headless --input-file=- >/dev/null",
+     2,
+     "script line 2, column 1: <typeahead> longer than 1 MB",
+     "true",
+     {},
+     {}},
+    {"an unclosed '<' before another item",
+     "",
+     "\"$T\" --headless '--input=x<QU<Enter>'",
+     2,
+     "script line 1, column 2: '<' without a closing '>'",
+     "true",
+     {},
+     {}},
+    {"an unclosed <typeahead>",
+     "",
+     "\"$T\" --headless '--input=x\n<typeahead>abcQU'",
+     2,
+     "script line 2, column 1: <typeahead> without </typeahead>",
+     "true",
+     {},
+     {}},
+    {"a number too large",
+     "",
+     "\"$T\" --headless '--input=<move 2147483648 0>'",
+     2,
+     "script line 1, column 1: <move X Y>: 2147483648 is too large",
+     "true",
+     {},
+     {}},
+    {"a setting without its value", "", "\"$T\" --adapter --headless", 2, "--adapter needs =NAME", "true", {}, {}},
+    {"a newline inside an item",
+     "",
+     "\"$T\" --headless '--input=x<shot a\nb.png>QU123456'",
+     2,
+     "script line 1, column 2: '<' without a closing '>' on its line",
+     "true",
+     {},
+     {}},
+    {"a script fault stops the run before any file is written",
+     "",
+     "\"$T\" --headless --trace=t.txt '--input=x<shot a.png>QU<Nope>'",
+     2,
+     "script line 1, column 16: unknown item <Nope>",
+     "true",
+     {},
+     {}},
+};
+
+TEST(FileCases, StatusMessageAndWhatIsLeftOnDisk) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = testing_support::fresh_temp_dir("case");
+    const fs::path io = testing_support::fresh_temp_dir("io");
+    ASSERT_EQ(shell(dir, io, c.setup).status, 0) << c.setup;
+    const auto before = snapshot(dir);
+
+    const Outcome r = shell(dir, io, c.run);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (c.gist[0] == '\0') {
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_NE(r.err.find(c.gist), std::string::npos) << r.err;
+      EXPECT_TRUE(r.err.starts_with("tobrelin: ") && r.err.find('\n') == r.err.size() - 1) << "one line: " << r.err;
+    }
+
+    const auto after = snapshot(dir);
+    std::set<std::string> expected_names;
+    for (const auto& [name, contents] : before) expected_names.insert(name);
+    expected_names.insert(c.creates.begin(), c.creates.end());
+    std::set<std::string> names;
+    for (const auto& [name, contents] : after) names.insert(name);
+    EXPECT_EQ(names, expected_names) << "no temporary file or other name may be left";
+    for (const auto& [name, contents] : before) {
+      const bool replaced = std::find(c.replaces.begin(), c.replaces.end(), name) != c.replaces.end();
+      if (!after.contains(name)) continue;
+      if (replaced) {
+        EXPECT_NE(after.at(name), contents) << name << " was not replaced";
+      } else {
+        EXPECT_EQ(after.at(name), contents) << name << " changed";
+      }
+    }
+    EXPECT_EQ(shell(dir, io, c.check).status, 0) << c.check;
+    fs::remove_all(dir);
+    fs::remove_all(io);
+  }
+}
+
+// A file the user may not write is refused, as is a trace there. The check is the
+// system's own (as root every file is writable), so these run as another user.
+TEST(FileCases, AFileTheUserMayNotWriteIsLeftAsItWas) {
+  std::string as_user;
+  if (::geteuid() == 0) {
+    if (std::system("command -v setpriv >/dev/null 2>&1") != 0) GTEST_SKIP() << "running as root without setpriv";
+    as_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  }
+  const fs::path dir = testing_support::fresh_temp_dir("read-only");
+  const fs::path io = testing_support::fresh_temp_dir("read-only-io");
+  fs::permissions(dir, fs::perms::all);
+  fs::permissions(io, fs::perms::all);
+  ASSERT_EQ(shell(dir, io, "echo mine >ro.png && echo mine >ro.txt && chmod 444 ro.png ro.txt").status, 0);
+  if (!as_user.empty()) {
+    ASSERT_EQ(shell(dir, io, "chown 65534:65534 ro.png ro.txt").status, 0);
+  }
+  const auto before = snapshot(dir);
+  const std::string runs[] = {
+      as_user + "\"$T\" --headless '--input=x<shot ro.png>QU123456' >/dev/null",
+      as_user + "\"$T\" --headless --trace=ro.txt --input=xQU123456 >/dev/null",
+  };
+  for (const std::string& run : runs) {
+    const Outcome r = shell(dir, io, run);
+    EXPECT_EQ(r.status, 4) << run << ": " << r.err;
+    EXPECT_NE(r.err.find("this user may not write the file, so it was left as it was"), std::string::npos) << r.err;
+    EXPECT_EQ(snapshot(dir), before) << run;
+  }
+  fs::remove_all(dir);
+  fs::remove_all(io);
+}
+
+}  // namespace
