@@ -1,6 +1,7 @@
 // The emulated PC: one machine with its adapter, text console, keyboard, mouse driver
 // and DOS memory. The program reaches it only through the old names of pc/*/ face
-// headers (namespace dos); a host reaches it only through pc/host.h.
+// headers (namespace dos); a host through pc/host.h, this header and the few others
+// the README names.
 //
 // One machine is current at a time (`pc::machine()`); a run builds a fresh one, so a
 // machine starts "switched off" and every run starts from power-on.

@@ -1,6 +1,6 @@
 // The console font: 256 glyphs of 8 by 16 pixels in code page 437 order, one byte per
 // row, the leftmost pixel in the high bit. Generated at build time from a Debian
-// console font (cmake/ConsoleFont.cmake).
+// console font (tools/console_font.cpp; the font is chosen in cmake/ConsoleFont.cmake).
 #pragma once
 
 #include <cstdint>
