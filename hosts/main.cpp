@@ -24,6 +24,10 @@ int main(int argc, char** argv) {
     std::fputs(hosts::usage().c_str(), stdout);
     return 0;
   }
+  if (options.version) {
+    std::printf("tobrelin %s\n", TOBRELIN_VERSION);
+    return 0;
+  }
 #ifdef TOBRELIN_HAVE_PNG
   constexpr hosts::ShotWriter write_shot = hosts::write_png;
 #else

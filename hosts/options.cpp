@@ -64,6 +64,8 @@ std::variant<Options, std::string> parse_options(int argc, const char* const* ar
     std::optional<std::string> fault;
     if (name == "--help") {
       fault = flag(o.help);
+    } else if (name == "--version") {
+      fault = flag(o.version);
     } else if (name == "--headless") {
       fault = flag(o.headless);
     } else if (name == "--fullscreen") {
@@ -123,6 +125,7 @@ std::string usage() {
          "  --input-file=PATH  the input script from a file (- for standard input)\n"
          "  --trace=PATH       write one line per graphics-library call to PATH\n"
          "  --help             this text\n"
+         "  --version          the name and version, then end\n"
          "\n"
          "In the window: Alt+Enter switches full screen, Ctrl+Alt+S saves the picture.\n"
          "The window sends its pixels to the screen as they are; with SDL_FRAMEBUFFER_ACCELERATION=1\n"

@@ -14,6 +14,7 @@ namespace hosts {
 struct Options {
   pc::Settings machine;
   bool help = false;
+  bool version = false;
   bool headless = false;
   bool fullscreen = false;
   bool lock = false;

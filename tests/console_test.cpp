@@ -125,7 +125,7 @@ TEST(ConsoleFrame, DrawsEachCellWithItsGlyph) {
     EXPECT_EQ(f.palette[7], (pc::Rgb{0xAA, 0xAA, 0xAA}));
     for (int row = 0; row < 16; ++row) {
       for (int bit = 0; bit < 8; ++bit) {
-        const bool ink = (pc::console_font['A'][row] >> (7 - bit)) & 1;
+        const bool ink = (pc::console_font[u8'A'][row] >> (7 - bit)) & 1;
         EXPECT_EQ(f.pixels[static_cast<std::size_t>((2 * 16 + row) * f.width + 3 * 8 + bit)], ink ? 7 : 0)
             << "row " << row << ", bit " << bit;
       }
@@ -134,8 +134,8 @@ TEST(ConsoleFrame, DrawsEachCellWithItsGlyph) {
     const long ink = std::count(f.pixels.begin(), f.pixels.end(), 7);
     long expected = 0;
     for (int row = 0; row < 16; ++row)
-      expected += static_cast<long>(std::bitset<8>(pc::console_font['A'][row]).count() +
-                                    std::bitset<8>(pc::console_font['x'][row]).count());
+      expected += static_cast<long>(std::bitset<8>(pc::console_font[u8'A'][row]).count() +
+                                    std::bitset<8>(pc::console_font[u8'x'][row]).count());
     EXPECT_EQ(ink, expected);
   }
 }
@@ -195,7 +195,7 @@ TEST(ConsoleFont, GlyphsSitAtTheirCodePagePositions) {
   // Accented capitals of the upper half differ from their plain letters but share
   // the letter's lower part.
   EXPECT_NE(ink_of(0x90), ink_of('E'));  // E acute
-  EXPECT_TRUE(std::equal(pc::console_font[0x90] + 12, pc::console_font[0x90] + 16, pc::console_font['E'] + 12));
+  EXPECT_TRUE(std::equal(pc::console_font[0x90] + 12, pc::console_font[0x90] + 16, pc::console_font[u8'E'] + 12));
   EXPECT_NE(ink_of(0x8E), ink_of('A'));  // A diaeresis
 }
 

@@ -212,7 +212,7 @@ const Case kCases[] = {
      {}},
     {"no window: the trace is not touched",
      "echo good >good.txt",
-     "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 \"$T\" --trace=good.txt",
+     "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 \"$T\" --trace=good.txt",
      6,
      "window",
      "true",

@@ -203,7 +203,8 @@ TEST_P(GoldenFigure, DrawsTheStoredTrace) {
   bool found = false;
   const Lines expected = read_lines(path, found);
   ASSERT_TRUE(found) << "no stored trace " << path << " (scripts/update-golden writes it)";
-  EXPECT_EQ(first_difference(actual, expected), "") << c.name() << " differs from " << path;
+  const std::string difference = first_difference(actual, expected);
+  EXPECT_TRUE(difference.empty()) << c.name() << " differs from " << path << " at " << difference;
 }
 
 INSTANTIATE_TEST_SUITE_P(Figures, GoldenFigure, ::testing::ValuesIn(golden_cases()),

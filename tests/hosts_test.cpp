@@ -233,6 +233,14 @@ TEST_F(CommandTest, HelpListsTheSettings) {
     EXPECT_NE(r.out.find(setting), std::string::npos) << setting;
 }
 
+TEST_F(CommandTest, VersionNamesTheProgramAndItsVersion) {
+  const auto r = tobrelin("--version", dir);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, std::string("tobrelin ") + TOBRELIN_VERSION + "\n");
+  EXPECT_TRUE(r.err.empty()) << r.err;
+  EXPECT_NE(tobrelin("--version=1", dir).status, 0) << "a flag takes no value";
+}
+
 TEST_F(CommandTest, ScriptFromStandardInput) {
   std::ofstream(dir / "script.txt") << "x\nQU\n123456\n";
   for (const char* args : {"--headless --input-file=-", "--headless --input-file=script.txt"}) {

@@ -39,8 +39,9 @@ TEST(ReadmePictures, AreWhatTheProgramDrawsNow) {
     ASSERT_EQ(hosts::read_png((committed / name).string(), expected), "") << name;
     ASSERT_EQ(hosts::read_png((drawn / name).string(), actual), "") << name << " was not drawn";
     const std::string stem = fs::path(name).stem().string();
-    EXPECT_EQ(testing_support::compare_frames(actual, expected, stem), "")
-        << "docs/pictures/" << name << " is stale: scripts/make-pictures draws it again";
+    const std::string difference = testing_support::compare_frames(actual, expected, stem);
+    EXPECT_TRUE(difference.empty()) << "docs/pictures/" << name
+                                    << " is stale (scripts/make-pictures draws it again): " << difference;
     EXPECT_TRUE(actual.palette == expected.palette) << "docs/pictures/" << name << " has another palette";
   }
 }

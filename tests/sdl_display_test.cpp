@@ -40,13 +40,12 @@ TEST(NoDisplay, EndsWithStatusSixAndOneLineWhateverTheArguments) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.env + " tobrelin " + c.args);
     const std::string out = (dir / "out").string(), err = (dir / "err").string();
-    // The timeout ends a run that waits for keys unseen; its status (124) is then the failure.
-    // In a sanitizer build, the libraries under SDL (D-Bus) keep a block to the end that
-    // the leak checker would report as the command's; the host's own parts are
-    // leak-checked by the other tests.
+    // The timeout ends a run that waits for keys unseen; its status (124) is then the
+    // failure. In a build with the sanitizers, D-Bus (which SDL starts) keeps a block
+    // to the end that the leak checker cannot tell from the program's.
     const std::string cmd =
-        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR "
-        "ASAN_OPTIONS=detect_leaks=0 " +
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" env -u DISPLAY -u WAYLAND_DISPLAY -u "
+        "SDL_VIDEODRIVER -u XDG_RUNTIME_DIR " +
         c.env + " timeout 20 '" + TOBRELIN_EXE + "' " + c.args + " >'" + out + "' 2>'" + err + "' </dev/null";
     const int raw = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(raw));

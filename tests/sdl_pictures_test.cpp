@@ -136,4 +136,16 @@ TEST_F(SavePicture, EmptyScreenIsNotSaved) {
   EXPECT_TRUE(files().empty());
 }
 
+TEST(WritePng, AFullDiskReadsTheSameWhereverItIsFound) {
+  // A small picture fails when the file is flushed, a large one while libpng writes it.
+  for (const int size : {4, 1024}) {
+    pc::Frame f;
+    f.width = size;
+    f.height = size;
+    f.pixels.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
+    for (std::size_t i = 0; i < f.pixels.size(); ++i) f.pixels[i] = static_cast<std::uint8_t>((i * 7919 >> 3) % 16);
+    EXPECT_EQ(hosts::write_png(f, "/dev/full"), "/dev/full: No space left on device") << size << "x" << size;
+  }
+}
+
 }  // namespace

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "hosts/sdl/notices.h"
 #include "hosts/sdl/presenter.h"
 #include "hosts/sdl/view.h"
 #include "pc/console/console.h"
@@ -89,6 +91,79 @@ TEST_F(PresenterTest, ChangedRowsLeaveTheWholePictureScaledAfresh) {
     }
     SDL_DestroyWindow(window);
   }
+}
+
+TEST_F(PresenterTest, ANoticeGoesOverThePictureAndLeavesItAsItWas) {
+  SDL_Window* window = SDL_CreateWindow("test", 0, 0, 960, 720, 0);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  {
+    pc::NullHost host;
+    pc::Machine machine(pc::Settings{}, host);
+    hosts::sdl::Presenter presenter(window);
+    dos::registerbgidriver(dos::EGAVGA_driver);
+    int d = dos::VGA, m = dos::VGAMED;
+    dos::initgraph(&d, &m, "");
+    dos::bar(0, 250, 639, 349);  // something under the notice
+    presenter.present(machine);
+    expect_shows(window, machine);
+    const hosts::sdl::Rect p = presenter.picture();
+    hosts::sdl::NoticeImage notice = hosts::sdl::draw_notice("Picture saved", p.w, p.h, std::nullopt);
+    notice.serial = 1;
+    // Shown, then half faded, then the picture under it changes, then gone: each time
+    // the window must be the picture with at most the notice over it, never a
+    // notice mixed over an older one.
+    const auto differs_only_under_notice = [&] {
+      SDL_Surface* s = SDL_GetWindowSurface(window);
+      const std::vector<std::uint8_t> want = hosts::sdl::scale_to_rgb(machine.frame(), p.w, p.h);
+      long under = 0;
+      for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+          std::uint32_t pixel = 0;
+          std::memcpy(&pixel,
+                      static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(p.y + y) * s->pitch +
+                          static_cast<std::ptrdiff_t>(p.x + x) * s->format->BytesPerPixel,
+                      s->format->BytesPerPixel);
+          Uint8 r = 0, g = 0, b = 0;
+          SDL_GetRGB(pixel, s->format, &r, &g, &b);
+          const std::size_t at = 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.w) + x);
+          if (r == want[at] && g == want[at + 1] && b == want[at + 2]) continue;
+          const bool inside =
+              x >= notice.at.x && y >= notice.at.y && x < notice.at.x + notice.at.w && y < notice.at.y + notice.at.h;
+          EXPECT_TRUE(inside) << "window pixel (" << x << ", " << y << ") outside the notice";
+          if (!inside) return under;
+          // Opaque or mixed, a pixel under the notice is the notice's mixed with the picture.
+          const std::uint32_t over =
+              notice.pixels[static_cast<std::size_t>(y - notice.at.y) * static_cast<std::size_t>(notice.at.w) +
+                            static_cast<std::size_t>(x - notice.at.x)];
+          const auto mixed = [&](int channel, std::uint8_t picture) {
+            return (static_cast<int>((over >> channel) & 0xFF) * notice.alpha + picture * (255 - notice.alpha)) / 255;
+          };
+          EXPECT_LE(std::abs(r - mixed(16, want[at])) + std::abs(g - mixed(8, want[at + 1])) +
+                        std::abs(b - mixed(0, want[at + 2])),
+                    6)
+              << "window pixel (" << x << ", " << y << ")";
+          ++under;
+        }
+      return under;
+    };
+    presenter.set_notice(&notice);
+    EXPECT_TRUE(presenter.stale(machine.screen_version()));
+    presenter.present(machine);
+    EXPECT_GT(differs_only_under_notice(), 1000);
+    notice.alpha = 128;
+    notice.serial = 2;
+    presenter.set_notice(&notice);
+    presenter.present(machine);
+    EXPECT_GT(differs_only_under_notice(), 1000);
+    dos::setfillstyle(dos::SOLID_FILL, 4);
+    dos::bar(0, 300, 639, 349);
+    presenter.present(machine);
+    EXPECT_GT(differs_only_under_notice(), 1000);
+    presenter.set_notice(nullptr);
+    presenter.present(machine);
+    expect_shows(window, machine);
+  }
+  SDL_DestroyWindow(window);
 }
 
 }  // namespace

@@ -34,6 +34,16 @@ struct Image {
   const std::array<Rgb, 16>* palette;
 };
 
+// libpng's own writer calls every failed write "Write Error"; the system's reason (a
+// full disk, say) is the one the later flush would give, so the same cause reads the
+// same wherever it is found.
+void write_data(png_structp png, png_bytep data, std::size_t length) {
+  if (std::fwrite(data, 1, length, static_cast<std::FILE*>(png_get_io_ptr(png))) != length)
+    png_error(png, std::strerror(errno));
+}
+
+void flush_data(png_structp png) { std::fflush(static_cast<std::FILE*>(png_get_io_ptr(png))); }
+
 // Writes the PNG stream; returns a reason on failure. Kept apart from anything with a
 // destructor, since libpng reports errors by longjmp.
 std::string encode(std::FILE* out, const Image& image) {
@@ -45,7 +55,7 @@ std::string encode(std::FILE* out, const Image& image) {
     png_destroy_write_struct(&png, &info);
     return reason.empty() ? "libpng failed" : reason;
   }
-  png_init_io(png, out);
+  png_set_write_fn(png, out, write_data, flush_data);
   png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
                image.colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (image.palette != nullptr) {

@@ -9,24 +9,6 @@ namespace {
 using namespace std::chrono_literals;
 constexpr auto kSavedNotice = 4s;     // how long a saved picture is told of
 constexpr auto kNotSavedNotice = 8s;  // and one that was not saved
-// Keys that only change others: pressed alone they are no answer to "press a key".
-bool is_modifier(SDL_Keycode sym) {
-  switch (sym) {
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-    case SDLK_LALT:
-    case SDLK_RALT:
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-    case SDLK_LGUI:
-    case SDLK_RGUI:
-    case SDLK_MODE:
-    case SDLK_CAPSLOCK:
-    case SDLK_NUMLOCKCLEAR: return true;
-    default: return false;
-  }
-}
-
 }  // namespace
 
 WindowHost::WindowHost(SDL_Window* window, bool lock, bool fullscreen)
@@ -103,24 +85,6 @@ int WindowHost::sleep_until_due(const pc::Input& input, SDL_Event& e) {
   if (notices_.due()) due(*notices_.due());
   if (leave_chord_.due()) due(*leave_chord_.due());
   return timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, std::max(timeout, 1));
-}
-
-void WindowHost::hold_end(pc::Input& input) {
-  notices_.show("The program has ended. Press a key to close the window.", std::nullopt);
-  for (;;) {
-    if (x11_window_lost()) window_gone();
-    const auto now = Clock::now();
-    presenter_.set_notice(notices_.image(presenter_.picture().w, presenter_.picture().h));
-    if (presenter_.stale(input.screen_version()) && now >= presenter_.next_slot()) present(input);
-    SDL_Event e;
-    int got = SDL_PollEvent(&e);
-    if (got == 0) got = sleep_until_due(input, e);
-    if (got != 1) continue;
-    if (handle_window(e)) continue;
-    if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && !is_modifier(e.key.keysym.sym)) break;
-    if ((e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) && !lock_) break;
-  }
-  notices_.clear();
 }
 
 void WindowHost::delivered(Uint32 timestamp) {
