@@ -139,7 +139,7 @@ std::string read_rgb_png(const std::string& path, int& width, int& height, std::
   image.format = PNG_FORMAT_RGB;
   rgb.resize(PNG_IMAGE_SIZE(image));
   if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) {
-    const std::string reason = path + ": " + image.message;
+    std::string reason = path + ": " + image.message;
     png_image_free(&image);
     return reason;
   }
