@@ -89,20 +89,26 @@ std::string random_suffix() {
 
 }  // namespace
 
+// Writes straight to an open descriptor (a device, a FIFO, one of the process's own),
+// which the stream then owns; -1 means opening it failed with errno.
+std::string OutputFile::write_to(int fd) {
+  if (fd < 0) return reason_of(errno);
+  stream_.reset(::fdopen(fd, "wb"));
+  if (!stream_) {
+    const int error = errno;
+    ::close(fd);
+    return reason_of(error);
+  }
+  return {};
+}
+
 std::string OutputFile::open(const std::string& path) {
   abandon();
   if (path.empty()) return "no file name";
   const Target target = follow_links(path);
   if (!target.reason.empty()) return target.reason;
   if (target.descriptor >= 0) {
-    const int fd = ::fcntl(target.descriptor, F_DUPFD_CLOEXEC, 3);
-    if (fd < 0) return reason_of(errno);
-    stream_.reset(::fdopen(fd, "wb"));
-    if (!stream_) {
-      ::close(fd);
-      return reason_of(errno);
-    }
-    return {};
+    return write_to(::fcntl(target.descriptor, F_DUPFD_CLOEXEC, 3));
   }
   const std::string name = name_of(target.path);
   if (name.empty() || name == "." || name == "..") return "is a folder";
@@ -114,14 +120,7 @@ std::string OutputFile::open(const std::string& path) {
     if (S_ISDIR(st.st_mode)) return "is a folder";
     if (!S_ISREG(st.st_mode)) {
       // A device or a FIFO is a place to write to, not a file to replace.
-      const int fd = ::open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-      if (fd < 0) return reason_of(errno);
-      stream_.reset(::fdopen(fd, "wb"));
-      if (!stream_) {
-        ::close(fd);
-        return reason_of(errno);
-      }
-      return {};
+      return write_to(::open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     }
     if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
       if (errno == EACCES || errno == EPERM) return "this user may not write the file, so it was left as it was";

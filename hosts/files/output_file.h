@@ -44,6 +44,8 @@ class OutputFile {
   void abandon();
 
  private:
+  std::string write_to(int fd);
+
   File stream_;
   std::string temporary_;  // empty when writing directly
   std::string target_;
