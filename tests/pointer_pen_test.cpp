@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "hosts/pointer/colour_keys.h"
 #include "hosts/web/page_keys.h"
 #include "pc/keyboard/keymap.h"
 #include "pc/machine.h"
@@ -170,6 +171,21 @@ TEST(PointerPen, WithoutAMouseATouchDeliversNothingAndIsReported) {
   const auto by_script = testing_support::run("xy", {}, no_mouse);
   EXPECT_EQ(by_pointer.trace, by_script.trace);
   EXPECT_TRUE(host.touched_without_mouse());
+}
+
+// The strip's colour keys pick what the program's keys pick on that screen: the
+// colour numbers its drawing loop uses for Y G R B W (B and W only with 16 colours).
+TEST(ColourKeys, AreTheProgramsOwnForTheMode) {
+  const auto numbers = [] {
+    std::string shown;
+    for (const hosts::ColourKey& k : hosts::colour_keys())
+      shown += std::string(1, k.letter) + (k.number ? std::to_string(*k.number) : std::string("-")) + " ";
+    return shown;
+  };
+  testing_support::run("x");
+  EXPECT_EQ(numbers(), "Y14 G2 R4 B1 W15 ");
+  testing_support::run("x", {"CGA"});
+  EXPECT_EQ(numbers(), "Y3 G1 R2 B- W- ");
 }
 
 // The pen rule the pointers follow is the program's: for every character, with the
