@@ -17,7 +17,7 @@
 #include "hosts/pointer/pointer_pen.h"
 #include "hosts/web/page_keys.h"
 #include "pc/machine.h"
-#include "run/run.h"
+#include "run/entry.h"
 
 namespace {
 
