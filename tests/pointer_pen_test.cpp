@@ -173,20 +173,33 @@ TEST(PointerPen, WithoutAMouseATouchDeliversNothingAndIsReported) {
   EXPECT_TRUE(host.touched_without_mouse());
 }
 
-// The strip's colour keys pick what the program's keys pick on that screen: the
-// colour numbers its drawing loop uses for Y G R B W (B and W only with 16 colours).
-TEST(ColourKeys, AreTheProgramsOwnForTheMode) {
-  const auto numbers = [] {
-    std::string shown;
-    for (const hosts::ColourKey& k : hosts::colour_keys())
-      shown += std::string(1, k.letter) + (k.number ? std::to_string(*k.number) : std::string("-")) + " ";
-    return shown;
-  };
-  testing_support::run("x");
-  EXPECT_EQ(numbers(), "Y14 G2 R4 B1 W15 ");
-  testing_support::run("x", {"CGA"});
-  EXPECT_EQ(numbers(), "Y3 G1 R2 B- W- ");
+// The strip's colour keys pick what the program's keys pick: each letter, typed on a
+// drawing screen, draws the next line in the colour number the table gives; a key the
+// table leaves out picks nothing there.
+struct ColourCase {
+  std::string name;
+  std::vector<std::string> args;
+  int colours;
+  int x, y;  // a pixel of the line two right-arrow steps draw from the middle
+};
+
+class ColourKeys : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(ColourKeys, PickWhatTheProgramsKeysPick) {
+  const ColourCase& c = GetParam();
+  const int start = testing_support::run("x<Right><Right>", c.args)
+                        .frame.pixels.at(static_cast<std::size_t>(c.y * (c.colours == 4 ? 320 : 640) + c.x));
+  for (const hosts::ColourKey& k : hosts::colour_keys(c.colours)) {
+    const auto frame = testing_support::run(std::string("x") + k.letter + "<Right><Right>", c.args).frame;
+    const int drawn = frame.pixels.at(static_cast<std::size_t>(c.y * frame.width + c.x));
+    EXPECT_EQ(drawn, k.number.value_or(start)) << k.letter;
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, ColourKeys,
+                         ::testing::Values(ColourCase{"sixteen_colours", {}, 16, 323, 175},
+                                           ColourCase{"four_colours", {"CGA"}, 4, 162, 100}),
+                         [](const auto& row) { return row.param.name; });
 
 // The pen rule the pointers follow is the program's: for every character, with the
 // pen up and down before, a mouse move after that key draws exactly when the rule says

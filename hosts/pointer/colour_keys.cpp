@@ -1,26 +1,11 @@
 #include "hosts/pointer/colour_keys.h"
 
-#include "display/display.h"
-
 namespace hosts {
 
-std::array<ColourKey, 5> colour_keys() {
-  // The slot of the program's colour table each key picks; B and W only on screens
-  // of more than four colours, as the drawing loop has it.
-  struct Slot {
-    char letter;
-    int slot;
-    bool many_colours_only;
-  };
-  constexpr std::array<Slot, 5> kSlots = {
-      {{'Y', 0, false}, {'G', 2, false}, {'R', 4, false}, {'B', 1, true}, {'W', 15, true}}};
-  std::array<ColourKey, 5> keys{};
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    const Slot& s = kSlots[i];
-    keys[i].letter = s.letter;
-    if (!s.many_colours_only || dos::maxnumcolors > 4) keys[i].number = dos::cindex[s.slot];
-  }
-  return keys;
+std::array<ColourKey, 5> colour_keys(int colours) {
+  // B and W pick nothing on a 4-colour screen.
+  if (colours > 4) return {{{'Y', 14}, {'G', 2}, {'R', 4}, {'B', 1}, {'W', 15}}};
+  return {{{'Y', 3}, {'G', 1}, {'R', 2}, {'B', std::nullopt}, {'W', std::nullopt}}};
 }
 
 }  // namespace hosts

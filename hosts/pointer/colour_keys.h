@@ -1,5 +1,6 @@
-// The colour keys of the on-screen strip: which colour each letter key picks on the
-// drawing screen now, taken from the program's own colour table for the mode.
+// The colour keys of the on-screen strip: which colour number each letter key picks
+// on a drawing screen of 16 or of 4 colours, as the program's drawing loop picks it
+// (a test checks this against the program). The screen's palette says how it looks.
 #pragma once
 
 #include <array>
@@ -12,7 +13,7 @@ struct ColourKey {
   std::optional<int> number;  // the colour number it picks; none where the screen lacks the key
 };
 
-// Y G R B W, in the strip's order. Valid once the program has set up its display.
-std::array<ColourKey, 5> colour_keys();
+// Y G R B W, in the strip's order, for a screen of `colours` colours (4 or 16).
+std::array<ColourKey, 5> colour_keys(int colours);
 
 }  // namespace hosts

@@ -128,11 +128,11 @@ class WebHost final : public pc::Host {
     return 0xFF000000U | static_cast<std::uint32_t>(c.b) << 16U | static_cast<std::uint32_t>(c.g) << 8U | c.r;
   }
 
-  // The colour each colour key picks on this screen, from the program's colour table
-  // for the mode, as the screen's palette shows it.
+  // The colour each colour key picks on this screen, as the screen's palette shows it.
   void show_colour_keys(const pc::FrameView& frame) {
     std::array<int, 5> keys{};
-    const auto colours = hosts::colour_keys();
+    // The 4-colour modes are the 320 by 200 ones.
+    const auto colours = hosts::colour_keys(frame.width == 320 ? 4 : 16);
     for (std::size_t i = 0; i < keys.size(); ++i) {
       const auto number = colours[i].number;
       if (!number) {
