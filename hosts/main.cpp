@@ -4,6 +4,7 @@
 #include <string>
 #include <variant>
 
+#include "hosts/files/process.h"
 #include "hosts/headless/run_headless.h"
 #include "hosts/options.h"
 #ifdef TOBRELIN_HAVE_PNG
@@ -14,6 +15,7 @@
 #endif
 
 int main(int argc, char** argv) {
+  hosts::prepare_process();
   auto parsed = hosts::parse_options(argc, argv);
   if (const auto* fault = std::get_if<std::string>(&parsed)) {
     std::fprintf(stderr, "tobrelin: %s\n", fault->c_str());
