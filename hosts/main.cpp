@@ -1,6 +1,8 @@
 // The tobrelin command: reads the machine settings, then runs the program in a window
 // or headless.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <variant>
 
@@ -22,13 +24,15 @@ int main(int argc, char** argv) {
     return pc::status::bad_usage;
   }
   const auto& options = std::get<hosts::Options>(parsed);
-  if (options.help) {
-    std::fputs(hosts::usage().c_str(), stdout);
-    return 0;
-  }
-  if (options.version) {
-    std::printf("tobrelin %s\n", TOBRELIN_VERSION);
-    return 0;
+  if (options.help || options.version) {
+    if (options.help)
+      std::fputs(hosts::usage().c_str(), stdout);
+    else
+      std::printf("tobrelin %s\n", TOBRELIN_VERSION);
+    errno = 0;
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+    std::fprintf(stderr, "tobrelin: cannot write standard output: %s\n", std::strerror(errno != 0 ? errno : EIO));
+    return pc::status::host_failure;
   }
 #ifdef TOBRELIN_HAVE_PNG
   constexpr hosts::ShotWriter write_shot = hosts::write_png;
