@@ -42,8 +42,38 @@ const layoutOf = (page) => page.evaluate(() => {
     height: window.innerHeight,
     scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
     stripScroll: [strip.scrollWidth - strip.clientWidth, strip.scrollHeight - strip.clientHeight],
+    text: window.tobrelin.text,
   };
 });
+
+// The picture beside the strip (landscape) or on top at the screen's width (upright),
+// 4:3, on the screen; every key on the screen, large, clear of the picture; nothing
+// scrolls.
+function assertLayout(layout, where) {
+  const {screen: picture, keys, width, height} = layout;
+  const portrait = height > width;
+  assert.deepEqual(layout.scroll, [width, height], `${where}: nothing to scroll`);
+  assert.deepEqual(layout.stripScroll, [0, 0], `${where}: the strip holds its keys`);
+  assert.ok(Math.abs(picture.width * 3 - picture.height * 4) <= 4, `${where}: the picture is 4:3`);
+  const inside = (r) => r.left >= 0 && r.top >= 0 && r.right <= width && r.bottom <= height;
+  assert.ok(inside(picture), `${where}: the picture is on the screen`);
+  if (portrait) {
+    // Full width less the margins, at the top; the keys below it.
+    const margin = layout.text && width >= 600 ? Math.max(10, 0.03 * width) : kMargin;
+    assert.ok(picture.width >= width - 2 * margin - 2, `${where}: the picture is ${picture.width} wide`);
+    assert.ok(picture.top <= margin + 1, `${where}: the picture starts ${picture.top} from the top`);
+  } else {
+    assert.ok(picture.width >= width / 2, `${where}: the picture is ${picture.width} wide`);
+  }
+  assert.equal(keys.length >= 29, true, `${where}: ${keys.length} keys shown`);
+  for (const key of keys) {
+    const at = `${where}: a key at ${key.left},${key.top}`;
+    assert.ok(key.width >= 48 && key.height >= 48, `${at} is ${key.width} by ${key.height}`);
+    assert.ok(inside(key), `${at} is off the screen`);
+    if (portrait) assert.ok(key.top >= picture.bottom, `${at} is not below the picture`);
+    else assert.ok(key.left >= picture.right, `${at} is not beside the picture`);
+  }
+}
 
 for (const name of engineNames) {
   describe(`the page in ${name}`, () => {
@@ -74,31 +104,8 @@ for (const name of engineNames) {
         // The picture is fitted in the next frame.
         await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
         const drawing = await layoutOf(page);
-        for (const [screen, layout] of [['text', text], ['drawing', drawing]]) {
-          const {screen: picture, keys} = layout;
-          const where = `${screen} screen at ${width} by ${height}`;
-          assert.deepEqual(layout.scroll, [width, height], `${where}: nothing to scroll`);
-          assert.deepEqual(layout.stripScroll, [0, 0], `${where}: the strip holds its keys`);
-          assert.ok(Math.abs(picture.width * 3 - picture.height * 4) <= 4, `${where}: the picture is 4:3`);
-          const inside = (r) => r.left >= 0 && r.top >= 0 && r.right <= width && r.bottom <= height;
-          assert.ok(inside(picture), `${where}: the picture is on the screen`);
-          if (portrait) {
-            // Full width less the margins, at the top; the keys below it.
-            const margin = screen === 'text' && width >= 600 ? Math.max(10, 0.03 * width) : kMargin;
-            assert.ok(picture.width >= width - 2 * margin - 2, `${where}: the picture is ${picture.width} wide`);
-            assert.ok(picture.top <= margin + 1, `${where}: the picture starts ${picture.top} from the top`);
-          } else {
-            assert.ok(picture.width >= width / 2, `${where}: the picture is ${picture.width} wide`);
-          }
-          assert.equal(keys.length >= 29, true, `${where}: ${keys.length} keys shown`);
-          for (const key of keys) {
-            const at = `${where}: a key at ${key.left},${key.top}`;
-            assert.ok(key.width >= 48 && key.height >= 48, `${at} is ${key.width} by ${key.height}`);
-            assert.ok(inside(key), `${at} is off the screen`);
-            if (portrait) assert.ok(key.top >= picture.bottom, `${at} is not below the picture`);
-            else assert.ok(key.left >= picture.right, `${at} is not beside the picture`);
-          }
-        }
+        assertLayout(text, `the text screen at ${width} by ${height}`);
+        assertLayout(drawing, `the drawing screen at ${width} by ${height}`);
         if (portrait) {
           const {width: w, height: h} = text.screen;
           t.diagnostic(`${name} ${width} by ${height}: the text screen's characters are ` +
@@ -108,6 +115,24 @@ for (const name of engineNames) {
         await page.close();
       });
     }
+
+    test('full screen keeps the layout, and leaves it again', kTimeout, async () => {
+      const page = await engine.open('', {width: 1024, height: 768});
+      await page.key('x');
+      await page.settle();
+      await page.click(await page.middleOf('#fullscreen'));
+      await page.waitFor(() => document.fullscreenElement === document.documentElement);
+      // The picture is fitted in the frame after the screen changed.
+      await page.waitFor(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done(
+          Math.abs(document.getElementById('screen').getBoundingClientRect().width -
+              parseFloat(document.getElementById('screen').style.width)) < 1)))));
+      const full = await layoutOf(page);
+      assertLayout(full, `full screen of ${full.width} by ${full.height}`);
+      await page.click(await page.middleOf('#fullscreen'));
+      await page.waitFor(() => document.fullscreenElement === null);
+      assert.deepEqual(await page.errors(), []);
+      await page.close();
+    });
 
     test('keys and a mouse drag draw what the native machine draws', kTimeout, async () => {
       const page = await engine.open();
