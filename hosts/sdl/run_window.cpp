@@ -6,10 +6,13 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "hosts/files/trace_file.h"
+#include "hosts/sdl/one_lock.h"
 #include "hosts/sdl/window.h"
 #include "hosts/sdl/window_host.h"
+#include "hosts/sdl/x11_manager.h"
 #include "hosts/sdl/x11_window.h"
 #include "pc/machine.h"
 #include "run/run.h"
@@ -28,14 +31,16 @@ int run_window(const Options& options) {
   // a time, and a renderer costs a driver's memory and start-up for nothing here. The
   // environment's SDL_FRAMEBUFFER_ACCELERATION still chooses SDL's renderer.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SDL would turn SIGINT and SIGTERM into a close request that only its event loop
+  // sees; a signal must end the run whatever it waits on, so the process's own
+  // handling stays (the run ends with 128 + the signal's number).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (options.lock) {
-    // The child lock: the keyboard goes to the window with the mouse, the window stays
-    // up when it loses the focus, and SDL turns no signal into a close request (a
-    // grown-up at a terminal can still end the process).
+    // The child lock: the keyboard goes to the window with the mouse, and the window
+    // stays up when it loses the focus.
     SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
     SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   }
   sdl::install_x11_error_handlers(pc::status::window_closed);
   if (std::string why; !sdl::start_video(why)) {
@@ -43,6 +48,12 @@ int run_window(const Options& options) {
                  why.c_str());
     SDL_Quit();
     return pc::status::no_display;
+  }
+  sdl::OneLock one_lock;
+  if (std::string why; options.lock && !one_lock.take(sdl::lock_display_name(SDL_GetCurrentVideoDriver()), why)) {
+    std::fprintf(stderr, "tobrelin: %s\n", why.c_str());
+    SDL_Quit();
+    return pc::status::bad_usage;
   }
   SDL_Window* window = sdl::open_window(options.fullscreen || options.lock);
   if (window == nullptr) {
@@ -53,6 +64,7 @@ int run_window(const Options& options) {
   }
   sdl::watch_x11_window(window);
   sdl::WindowHost host(window, options.lock, options.fullscreen || options.lock);
+  if (options.fullscreen || options.lock) sdl::ask_fullscreen_before_map(window);
   SDL_ShowWindow(window);
   if (options.lock) {
     sdl::ask_to_grab_keyboard(window);
@@ -77,6 +89,9 @@ int run_window(const Options& options) {
     host.start_run();
     pc::Machine machine(options.machine, host);
     trace.attach(machine);
+    // The text screens are on the screen; on standard output they would only fill the
+    // log of a desktop session. They go there when asked.
+    if (!options.echo_text) machine.set_stdout([](std::string_view) {});
     ProgramArgs args(options.program_args);
     status = pc::run_program(machine, dos::main, args.argc(), args.argv());
     // In the child lock a drawing that ends starts again. A run that failed or ended
@@ -95,8 +110,13 @@ int run_window(const Options& options) {
     }
     break;
   }
-  SDL_DestroyWindow(window);
-  SDL_Quit();
+  // SDL hides a window before destroying it and waits for the X server to say it was
+  // unmapped; for a window another program destroyed under a reparenting window
+  // manager that answer never comes. A window that is gone is left to the process's end.
+  if (!host.gone() && !sdl::x11_window_lost()) {
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
   if (const std::string fault = trace.finish(); !fault.empty()) {
     std::fprintf(stderr, "tobrelin: %s\n", fault.c_str());
     return pc::status::host_failure;
