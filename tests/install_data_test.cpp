@@ -109,6 +109,8 @@ std::string section_words(const std::string& text, const std::string& from, cons
 TEST(ManualPage, TellsOfTheChildLockAsTheReadmeDoes) {
   const std::string man = section_words(slurp("data/tobrelin.6"), ".SH \"CHILD LOCK\"", "\n.PP\nThe system still");
   const std::string readme = section_words(slurp("README.md"), "### Child lock", "What the system still lets");
+  // Long sentences are split over string literals on purpose.
+  // NOLINTBEGIN(bugprone-suspicious-missing-comma)
   for (const char* said : {
            "Super, Alt+Tab, Alt+F4, Alt+Space and Ctrl+Esc go to the drawing and not to the desktop",
            "minimised, hidden or covered from outside, it takes itself back at once.",
@@ -124,7 +126,7 @@ TEST(ManualPage, TellsOfTheChildLockAsTheReadmeDoes) {
            "A run that cannot draw (an error report) is not started again: its screen stays until a key.",
            "One child lock at a time runs for a user on a display: a second one says so in one line and ends",
            "status 2",
-       }) {
+       }) {  // NOLINTEND(bugprone-suspicious-missing-comma)
     EXPECT_NE(man.find(said), std::string::npos) << "the manual page's CHILD LOCK does not say: " << said;
     EXPECT_NE(readme.find(said), std::string::npos) << "the README's Child lock does not say: " << said;
   }
