@@ -15,7 +15,7 @@
 #include "hosts/sdl/x11_manager.h"
 #include "hosts/sdl/x11_window.h"
 #include "pc/machine.h"
-#include "run/run.h"
+#include "run/entry.h"
 
 namespace hosts {
 
@@ -31,10 +31,6 @@ int run_window(const Options& options) {
   // a time, and a renderer costs a driver's memory and start-up for nothing here. The
   // environment's SDL_FRAMEBUFFER_ACCELERATION still chooses SDL's renderer.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // SDL would turn SIGINT and SIGTERM into a close request that only its event loop
-  // sees; a signal must end the run whatever it waits on, so the process's own
-  // handling stays (the run ends with 128 + the signal's number).
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (options.lock) {
     // The child lock: the keyboard goes to the window with the mouse, and the window
     // stays up when it loses the focus.
@@ -42,6 +38,9 @@ int run_window(const Options& options) {
     SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   }
+  // SIGINT, SIGTERM and SIGHUP end the process at once, whatever SDL waits on, once the
+  // files being written are removed (process.h): SDL installs no handlers of its own.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   sdl::install_x11_error_handlers(pc::status::window_closed);
   if (std::string why; !sdl::start_video(why)) {
     std::fprintf(stderr, "tobrelin: cannot open a window: %s; run tobrelin --headless to run without one\n",
