@@ -109,9 +109,9 @@ describe('the page on a tablet', () => {
     await go(100, 100);
     await page.mouse.down();
     await go(200, 100);
-    // Out over the right edge to the strip, let go there, and back in from below.
+    // Off the right edge to the strip, let go there, and back in from below.
     const save = await middleOf(page, '#save');
-    await page.mouse.move(box.right + 20, save.y, {steps: 4});
+    await page.mouse.move(box.right + 20, save.y);
     await page.mouse.move(save.x, save.y, {steps: 4});
     await page.mouse.up();
     const p = await pointOf(page, 300, 300);
@@ -158,9 +158,12 @@ describe('the page on a tablet', () => {
           .filter((b) => !b.disabled && !b.hidden).length);
       assert.equal(live, 0, `${query}: keys still live after the end`);
       await again.tap();
-      await page.waitForFunction(() => window.tobrelin.phase === 'running' && window.tobrelin.waiting);
-      assert.equal(await page.isVisible('#ended'), false);
-      if (!query) {
+      if (query) {
+        // The same error report again: the program did start again.
+        await page.waitForFunction(() => (window.tobrelin.output.match(/Program error number/g) ?? []).length === 2);
+      } else {
+        await page.waitForFunction(() => window.tobrelin.phase === 'running' && window.tobrelin.waiting);
+        assert.equal(await page.isVisible('#ended'), false);
         await page.keyboard.press('x');
         await page.tap('#strip button.key[data-code="F2"]');
         await assertShowsNative(page, 'x<F2>');
