@@ -23,9 +23,9 @@ struct PageKeyCase {
 
 void PrintTo(const PageKeyCase& c, std::ostream* os) { *os << c.name << " (" << c.code << ", " << c.key << ")"; }
 
-class PageKeys : public ::testing::TestWithParam<PageKeyCase> {};
+class PageKeysSent : public ::testing::TestWithParam<PageKeyCase> {};
 
-TEST_P(PageKeys, GiveTheBiosWordOfTheKey) {
+TEST_P(PageKeysSent, GiveTheBiosWordOfTheKey) {
   const PageKeyCase& c = GetParam();
   const std::optional<std::uint16_t> word = hosts::page_key_word({c.code, c.key, c.mods});
   ASSERT_EQ(word.has_value(), c.bios.has_value());
@@ -41,7 +41,7 @@ constexpr pc::Modifiers kAlt{false, false, true};
 
 // The strip's keys, as page.js sends them.
 INSTANTIATE_TEST_SUITE_P(
-    Strip, PageKeys,
+    Strip, PageKeysSent,
     ::testing::Values(
         PageKeyCase{"Yellow", "KeyY", "y", kNone, 0x1579}, PageKeyCase{"Blue", "KeyB", "b", kNone, 0x3062},
         PageKeyCase{"Green", "KeyG", "g", kNone, 0x2267}, PageKeyCase{"Red", "KeyR", "r", kNone, 0x1372},
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The keyboard's keys, forwarded as the browser reports them.
 INSTANTIATE_TEST_SUITE_P(
-    Keyboard, PageKeys,
+    Keyboard, PageKeysSent,
     ::testing::Values(
         PageKeyCase{"ArrowUp", "ArrowUp", "ArrowUp", kNone, 0x4800},
         PageKeyCase{"ArrowDown", "ArrowDown", "ArrowDown", kNone, 0x5000},
