@@ -1,5 +1,6 @@
 #include "hosts/sdl/window_host.h"
 
+#include "hosts/sdl/x11_manager.h"
 #include "hosts/sdl/x11_window.h"
 #include "pc/machine.h"
 
@@ -9,6 +10,9 @@ namespace {
 using namespace std::chrono_literals;
 constexpr auto kSavedNotice = 4s;     // how long a saved picture is told of
 constexpr auto kNotSavedNotice = 8s;  // and one that was not saved
+constexpr auto kLeaveNotice = 6s;     // how to leave the child lock
+constexpr auto kRetake = 250ms;       // the child lock looks again whether it is back
+constexpr const char* kHowToLeave = "Child lock: hold Ctrl+Alt+Q for two seconds to leave";
 }  // namespace
 
 WindowHost::WindowHost(SDL_Window* window, bool lock, bool fullscreen)
@@ -30,10 +34,33 @@ void WindowHost::set_fullscreen(bool on) {
 void WindowHost::present(pc::Input& input) {
   presenter_.set_notice(notices_.image(presenter_.picture().w, presenter_.picture().h));
   if (presenter_.present(input)) latency_.shown();
+  if (lock_) tell_how_to_leave(input);
+}
+
+void WindowHost::tell_how_to_leave(const pc::Input& input) {
+  // The program's text screens (its run-options page, its closing pages) tell of keys
+  // that do not leave the lock: each one that shows gets the way out, for a while.
+  if (!presenter_.showing_text() || leave_chord_.holding() || input.screen_version() == told_how_to_leave_) return;
+  told_how_to_leave_ = input.screen_version();
+  notices_.show(kHowToLeave, kLeaveNotice);
+}
+
+void WindowHost::take_back(Clock::time_point now) {
+  // Minimised, hidden or covered by another window: the lock takes itself back (SDL
+  // grabs the keyboard and the mouse again once the window is shown and has the focus),
+  // and looks again shortly in case the window manager took no notice.
+  take_window_back(window_);
+  retake_at_ = now + kRetake;
 }
 
 void WindowHost::run_timers(Clock::time_point now) {
   notices_.tick(now);
+  if (retake_at_ && now >= *retake_at_) {
+    retake_at_.reset();
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (!window_viewable(window_) || (flags & SDL_WINDOW_INPUT_FOCUS) == 0 || (flags & SDL_WINDOW_MINIMIZED) != 0)
+      take_back(now);
+  }
   if (leave_chord_.due() && now >= *leave_chord_.due()) {
     if (leave_chord_.complete(now)) leave();
     notices_.clear();
@@ -86,6 +113,7 @@ int WindowHost::sleep_until_due(const pc::Input& input, SDL_Event& e) {
   if (presenter_.stale(input.screen_version())) due(presenter_.next_slot());
   if (notices_.due()) due(*notices_.due());
   if (leave_chord_.due()) due(*leave_chord_.due());
+  if (retake_at_) due(*retake_at_);
   return timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, std::max(timeout, 1));
 }
 
@@ -140,6 +168,11 @@ bool WindowHost::handle_window(const SDL_Event& e) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       if (leave_chord_.holding()) notices_.clear();
       leave_chord_.cancel();
+      if (lock_) take_back(Clock::now());
+      return true;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      if (lock_) take_back(Clock::now());
       return true;
     case SDL_WINDOWEVENT_CLOSE: return false;
     default: return true;
@@ -224,6 +257,7 @@ void WindowHost::save(pc::Input& input) {
 
 [[noreturn]] void WindowHost::window_gone() {
   left_ = true;
+  gone_ = true;
   throw pc::HostStop{pc::status::window_closed, "the window was closed from outside"};
 }
 

@@ -30,6 +30,8 @@ class WindowHost final : public pc::Host {
   void start_run();
   [[nodiscard]] bool took_input() const { return took_input_; }
   [[nodiscard]] bool left() const { return left_; }
+  // The window was destroyed by another program (or its drawing is gone).
+  [[nodiscard]] bool gone() const { return gone_; }
 
   void set_fullscreen(bool on);
 
@@ -55,6 +57,8 @@ class WindowHost final : public pc::Host {
   void save(pc::Input& input);
   void update_cursor(int x, int y);
   void run_timers(Clock::time_point now);
+  void tell_how_to_leave(const pc::Input& input);
+  void take_back(Clock::time_point now);
   [[noreturn]] void leave();
   [[noreturn]] void window_gone();
 
@@ -72,7 +76,12 @@ class WindowHost final : public pc::Host {
   bool stop_polling_ = false;
   bool took_input_ = false;
   bool left_ = false;
+  bool gone_ = false;
   std::uint64_t version_at_last_wait_ = 0;
+  // The child lock: the text screen last told how to leave on, and when to look again
+  // whether the window is back after it was minimised, hidden or covered.
+  std::uint64_t told_how_to_leave_ = 0;
+  std::optional<Clock::time_point> retake_at_;
   // A button event read while other input was being delivered: it reaches the program
   // in a wait of its own, after the moves before it.
   std::optional<SDL_MouseButtonEvent> held_button_;
