@@ -4,7 +4,7 @@
 #include <string>
 
 #include "hosts/sdl/clock.h"
-#include "hosts/sdl/view.h"
+#include "hosts/sdl/scaler.h"
 #include "pc/host.h"
 
 namespace hosts::sdl {
