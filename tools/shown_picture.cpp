@@ -8,7 +8,7 @@
 #include <string>
 
 #include "hosts/files/png.h"
-#include "hosts/sdl/view.h"
+#include "hosts/sdl/scaler.h"
 
 namespace {
 
