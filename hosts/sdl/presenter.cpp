@@ -158,8 +158,7 @@ Presenter::Placement Presenter::place_notice(const pc::FrameView& frame) const {
       const bool at_foot = band_end == frame.height - 1, at_head = row == -1;
       auto [top, bottom] = scaler_.rows_showing(row + 1, band_end);
       top = at_head && black(0) ? -above + gap : top + gap;
-      bottom = at_foot && black(band_end) ? picture_.h + below - 1 : bottom - gap;
-      if (at_foot) bottom -= gap;  // off the window's edge too
+      bottom = at_foot && black(band_end) ? picture_.h + below - 1 - gap / 2 : bottom - gap;
       if (bottom - top + 1 >= h) {
         // At the foot of the band reaching the picture's foot; else in the middle.
         const int y = at_foot ? bottom - h + 1 : top + (bottom - top + 1 - h) / 2;
