@@ -193,7 +193,7 @@ std::vector<std::string> lines_of(std::string_view text) {
 }  // namespace
 
 // Runs the program once, from power-on, and returns its exit status. The page calls it
-// again for "Start again". With `trace` set, the graphics trace goes to the page.
+// again for "Draw again". With `trace` set, the graphics trace goes to the page.
 extern "C" EMSCRIPTEN_KEEPALIVE int web_run(const char* settings, int trace) {
   std::vector<std::string> words = lines_of(settings);
   words.insert(words.begin(), "tobrelin");
