@@ -261,11 +261,16 @@ std::array<std::uint32_t, 16> test_colours() {
   return c;
 }
 
-TEST(Scaler, RedrawingTheChangedRowsGivesTheWholePictureScaledAgain) {
-  // The window redraws only the rows that changed: those rows, drawn over the old
-  // picture, must give what scaling the new picture whole gives, and they must be
-  // every window row that shows a changed row and no other.
-  const std::vector<std::pair<int, int>> changes = {{0, 0}, {5, 9}, {349, 349}, {100, 100}, {0, 349}};
+TEST(Scaler, RedrawingTheChangedAreaGivesTheWholePictureScaledAgain) {
+  // The window redraws only the part of the rows that changed: that area, drawn over
+  // the old picture, must give what scaling the new picture whole gives, and it must
+  // be every window pixel that shows a changed pixel and no other.
+  struct Change {
+    int first, last, left, right;  // source rows and columns
+  };
+  const std::vector<Change> changes = {{0, 0, 0, 639},     {5, 9, 0, 639},     {349, 349, 0, 639}, {100, 100, 0, 639},
+                                       {0, 349, 0, 639},   {40, 60, 300, 320}, {0, 0, 0, 0},       {349, 349, 639, 639},
+                                       {10, 30, 637, 639}, {200, 201, 1, 1}};
   const auto colours = test_colours();
   for (const Size& w : kWindows) {
     const Rect p = picture_rect(w.w, w.h);
@@ -274,25 +279,32 @@ TEST(Scaler, RedrawingTheChangedRowsGivesTheWholePictureScaledAgain) {
     const auto area = pitch * static_cast<std::size_t>(p.h);
     std::vector<std::uint32_t> before_shown(area, 0xDEADBEEFu);
     Scaler(640, 350, p.w, p.h).scale_rows(before.data(), 0, 349, before_shown.data(), pitch, colours);
-    for (const auto& [first, last] : changes) {
-      SCOPED_TRACE("rows " + std::to_string(first) + ".." + std::to_string(last) + " in " + std::to_string(p.w) + "x" +
+    for (const Change& c : changes) {
+      SCOPED_TRACE("rows " + std::to_string(c.first) + ".." + std::to_string(c.last) + ", columns " +
+                   std::to_string(c.left) + ".." + std::to_string(c.right) + " in " + std::to_string(p.w) + "x" +
                    std::to_string(p.h));
       std::vector<std::uint8_t> after = before;
-      std::fill(after.begin() + first * 640, after.begin() + (last + 1) * 640, std::uint8_t{15});
+      for (int y = c.first; y <= c.last; ++y)
+        for (int x = c.left; x <= c.right; ++x) after[static_cast<std::size_t>(y * 640 + x)] = 15;
       std::vector<std::uint32_t> shown = before_shown, whole(area, 0xDEADBEEFu);
       Scaler scaler(640, 350, p.w, p.h);
-      scaler.scale_rows(after.data(), first, last, shown.data(), pitch, colours);
+      scaler.scale_area(after.data(), c.first, c.last, c.left, c.right, shown.data(), pitch, colours);
       Scaler(640, 350, p.w, p.h).scale_rows(after.data(), 0, 349, whole.data(), pitch, colours);
       EXPECT_EQ(shown, whole);
       // Only the rows' own pixels are written: the padding keeps its value.
       EXPECT_EQ(whole[pitch - 1], 0xDEADBEEFu);
-      const std::vector<Tap> rows = scale_taps(350, p.h);
-      const auto [top, bottom] = scaler.rows_showing(first, last);
-      for (int y = 0; y < p.h; ++y) {
-        const Tap& t = rows[static_cast<std::size_t>(y)];
-        const bool shows = (t.a >= first && t.a <= last) || (t.b >= first && t.b <= last);
-        EXPECT_EQ(y >= top && y <= bottom, shows) << "window row " << y;
-      }
+      const auto shows = [](const Tap& t, int from, int to) {
+        return (t.a >= from && t.a <= to) || (t.b >= from && t.b <= to);
+      };
+      const std::vector<Tap> rows = scale_taps(350, p.h), columns = scale_taps(640, p.w);
+      const auto [top, bottom] = scaler.rows_showing(c.first, c.last);
+      for (int y = 0; y < p.h; ++y)
+        EXPECT_EQ(y >= top && y <= bottom, shows(rows[static_cast<std::size_t>(y)], c.first, c.last))
+            << "window row " << y;
+      const auto [left, right] = scaler.columns_showing(c.left, c.right);
+      for (int x = 0; x < p.w; ++x)
+        EXPECT_EQ(x >= left && x <= right, shows(columns[static_cast<std::size_t>(x)], c.left, c.right))
+            << "window column " << x;
     }
   }
 }
