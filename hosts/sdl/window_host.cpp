@@ -19,6 +19,7 @@ void WindowHost::start_run() {
   last_mode_point_.reset();
   held_button_.reset();
   took_input_ = false;
+  recording_.start();
 }
 
 void WindowHost::set_fullscreen(bool on) {
@@ -40,7 +41,10 @@ void WindowHost::run_timers(Clock::time_point now) {
   }
 }
 
-void WindowHost::wait(pc::Input& input) {
+void WindowHost::wait(pc::Input& machine) {
+  // What the program is handed is recorded on the way.
+  recording_.wait_begins();
+  RecordingInput input(machine, recording_);
   delivered_ = false;
   stop_polling_ = false;
   latency_.wait_begins(input.screen_version());
@@ -216,7 +220,7 @@ void WindowHost::on_key_down(const SDL_KeyboardEvent& k, pc::Input& input) {
 void WindowHost::save(pc::Input& input) {
   // The picture as the window shows it now.
   if (presenter_.stale(input.screen_version())) present(input);
-  const SaveNotice notice = save_shown_picture(input.frame(), presenter_.picture());
+  const SaveNotice notice = save_shown_picture(input.frame(), presenter_.picture(), recording_);
   notices_.show(notice.text, notice.failed ? kNotSavedNotice : kSavedNotice);
 }
 

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "hosts/headless/recording.h"
 #include "hosts/sdl/chords.h"
 #include "hosts/sdl/keys.h"
 #include "hosts/sdl/latency.h"
@@ -26,7 +27,8 @@ class WindowHost final : public pc::Host {
 
   void wait(pc::Input& input) override;
 
-  // A fresh machine starts: show its first screen and forget the old one's pointer.
+  // A fresh machine starts: show its first screen, forget the old one's pointer and
+  // start a new recording.
   void start_run();
   [[nodiscard]] bool took_input() const { return took_input_; }
   [[nodiscard]] bool left() const { return left_; }
@@ -66,6 +68,7 @@ class WindowHost final : public pc::Host {
   LeaveChord leave_chord_;
   LatencyLog latency_;
   KeyTranslator keys_;
+  Recording recording_;  // the drawing so far, saved beside its picture
 
   // What was delivered in this wait, and for the machine as a whole.
   bool delivered_ = false;
