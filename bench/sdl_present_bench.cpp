@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "hosts/sdl/presenter.h"
-#include "hosts/sdl/view.h"
+#include "hosts/sdl/scaler.h"
 #include "pc/graphics/graphics.h"
 #include "pc/machine.h"
 #include "pc/null_host.h"

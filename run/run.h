@@ -3,15 +3,12 @@
 
 #include "pc/console/conio.h"
 #include "pc/dos/dos.h"
+#include "run/entry.h"
 
 namespace dos {
 
 // The text-screen information found at start; its current mode is used at the end.
 extern text_info textstuff;
-
-// The program's entry point: reads the option and runs the stages of a run. Ends the
-// program through exit (it does not return).
-int main(int argc, char* argv[]);
 
 int intro(void);         // the run-options screen
 void help(void);         // the help text; ends the program

@@ -13,7 +13,7 @@
 
 #include "hosts/sdl/notices.h"
 #include "hosts/sdl/presenter.h"
-#include "hosts/sdl/view.h"
+#include "hosts/sdl/scaler.h"
 #include "pc/console/console.h"
 #include "pc/graphics/graphics.h"
 #include "pc/machine.h"

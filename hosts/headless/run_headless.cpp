@@ -11,7 +11,7 @@
 #include "hosts/files/trace_file.h"
 #include "hosts/headless/headless_host.h"
 #include "pc/machine.h"
-#include "run/run.h"
+#include "run/entry.h"
 
 namespace hosts {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "hosts/sdl/clock.h"
-#include "hosts/sdl/view.h"
+#include "hosts/sdl/scaler.h"
 
 namespace hosts::sdl {
 

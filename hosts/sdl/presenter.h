@@ -13,7 +13,7 @@
 
 #include "hosts/sdl/clock.h"
 #include "hosts/sdl/notices.h"
-#include "hosts/sdl/view.h"
+#include "hosts/sdl/scaler.h"
 #include "pc/host.h"
 
 namespace hosts::sdl {

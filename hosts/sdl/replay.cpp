@@ -14,7 +14,7 @@
 #include "hosts/sdl/window.h"
 #include "hosts/sdl/x11_window.h"
 #include "pc/machine.h"
-#include "run/run.h"
+#include "run/entry.h"
 
 namespace hosts {
 namespace {

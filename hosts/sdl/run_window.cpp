@@ -12,7 +12,7 @@
 #include "hosts/sdl/window_host.h"
 #include "hosts/sdl/x11_window.h"
 #include "pc/machine.h"
-#include "run/run.h"
+#include "run/entry.h"
 
 namespace hosts {
 

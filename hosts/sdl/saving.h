@@ -6,7 +6,7 @@
 
 #include "hosts/headless/recording.h"
 #include "hosts/sdl/clock.h"
-#include "hosts/sdl/view.h"
+#include "hosts/sdl/scaler.h"
 #include "pc/host.h"
 
 namespace hosts::sdl {

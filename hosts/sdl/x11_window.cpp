@@ -12,6 +12,9 @@ namespace {
 #if defined(SDL_VIDEO_DRIVER_X11)
 bool lost = false;
 int exit_status = 1;
+Window watched = 0;
+
+int keep_wanted(void*, SDL_Event* e) { return x11_event_kept(*e, watched) ? 1 : 0; }
 
 int on_x_error(Display*, XErrorEvent* e) {
   // The window, or what draws it, no longer exists; the run ends at the next wait.
@@ -68,9 +71,24 @@ void watch_x11_window(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   Display* display = nullptr;
   Window xwindow = 0;
-  if (x11_of(window, display, xwindow)) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  if (!x11_of(window, display, xwindow)) return;
+  watched = xwindow;
+  SDL_SetEventFilter(keep_wanted, nullptr);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 #else
   (void)window;
+#endif
+}
+
+bool x11_event_kept(const SDL_Event& e, unsigned long window) {
+  if (e.type != SDL_SYSWMEVENT) return true;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  const SDL_SysWMmsg* m = e.syswm.msg;
+  return m != nullptr && m->subsystem == SDL_SYSWM_X11 && m->msg.x11.event.type == DestroyNotify &&
+         m->msg.x11.event.xdestroywindow.window == window;
+#else
+  (void)window;
+  return false;
 #endif
 }
 

@@ -1,6 +1,7 @@
 // What the window needs from X11 itself, beyond SDL.
 #pragma once
 
+#include <SDL_events.h>
 #include <SDL_syswm.h>
 
 struct SDL_Window;
@@ -25,9 +26,16 @@ bool has_window_manager(SDL_Window* window);
 // so it prints one line and ends the process with `status`.
 void install_x11_error_handlers(int status);
 
-// On an X11 display, has SDL pass on the X events of `window`, so that its
-// destruction is seen (x11_destroyed). Nothing on other video drivers.
+// On an X11 display, has SDL pass on the destruction of `window` as an SDL_SYSWMEVENT
+// (x11_destroyed), and no other X event. Nothing on other video drivers.
 void watch_x11_window(SDL_Window* window);
+
+// The event filter watch_x11_window installs: false for every SDL_SYSWMEVENT but the
+// one telling that X window `window` was destroyed. SDL makes one of every X event it
+// reads, and queuing one while the program sleeps in SDL_WaitEvent sends the X server a
+// message to wake it, which comes back as one more X event, and so on: each input
+// would wake the window tens of times.
+bool x11_event_kept(const SDL_Event& e, unsigned long window);
 
 // True when an X request failed because the window (or its drawing) no longer exists.
 bool x11_window_lost();

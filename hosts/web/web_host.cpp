@@ -15,7 +15,7 @@
 #include "hosts/options.h"
 #include "hosts/web/page_keys.h"
 #include "pc/machine.h"
-#include "run/run.h"
+#include "run/entry.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "hosts/sdl/view.h"
+#include "hosts/sdl/scaler.h"
 
 namespace {
 

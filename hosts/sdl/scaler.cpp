@@ -1,4 +1,4 @@
-#include "hosts/sdl/view.h"
+#include "hosts/sdl/scaler.h"
 
 #include <algorithm>
 

@@ -8,26 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "display/display.h"
 #include "hosts/files/png.h"
 #include "hosts/sdl/icon.h"
-#include "pc/machine.h"
-#include "pc/null_host.h"
+#include "tools/hand_rows.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: tobrelin_icon ICON_DIR HEADER\n");
     return 2;
   }
-  // The pattern is the program's; a machine is current while it is drawn, as in a run.
-  pc::NullHost host("drawing the icon waited for input");
-  pc::Machine machine(pc::Settings{}, host);
-  dos::handtype = 2;  // background cells hold 0, so the hand cells are those of the colour
-  dos::drhand(15);
-  hosts::sdl::HandRows rows{};
-  for (int r = 0; r < 20; ++r)
-    for (int j = 0; j < 20; ++j)
-      if (dos::handpattern[r][j] == 15) rows[static_cast<std::size_t>(r)] |= 1u << j;
+  const hosts::sdl::HandRows rows = tools::program_hand_rows();
 
   for (const int size : {48, 64, 128, 256}) {
     const std::string dir = std::string(argv[1]) + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
@@ -40,7 +30,7 @@ int main(int argc, char** argv) {
     }
   }
   std::ofstream header(argv[2]);
-  header << "// Made at build time from the program's hand pattern (hosts/sdl/icon_tool.cpp).\n"
+  header << "// Made at build time from the program's hand pattern (tools/icon_main.cpp).\n"
             "#pragma once\n#include \"hosts/sdl/icon.h\"\n"
             "namespace hosts::sdl {\ninline constexpr HandRows kHandRows = {";
   for (const std::uint32_t r : rows) header << r << "u, ";

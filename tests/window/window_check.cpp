@@ -29,9 +29,9 @@
 #include "hosts/files/png.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/options.h"
-#include "hosts/sdl/view.h"
+#include "hosts/sdl/scaler.h"
 #include "pc/machine.h"
-#include "run/run.h"
+#include "run/entry.h"
 
 namespace {
 
@@ -257,6 +257,6 @@ int main(int argc, char** argv) {
   if (command == "differ" && n == 2) return differ(argv + 2);
   if (command == "close" && n == 1) return close_window(argv + 2);
   if (command == "ended" && n >= 1) return ended(n, argv + 2);
-  std::fprintf(stderr, "usage: see the head of hosts/sdl/window_check.cpp\n");
+  std::fprintf(stderr, "usage: see the head of tests/window/window_check.cpp\n");
   return 2;
 }

@@ -8,33 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "display/display.h"
 #include "hosts/sdl/icon.h"
-#include "pc/machine.h"
-
-namespace {
-
-class NoInput final : public pc::Host {
- public:
-  void wait(pc::Input&) override { throw pc::HostStop{pc::status::input_ended, "no input"}; }
-};
-
-}  // namespace
+#include "tools/hand_rows.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr, "usage: tobrelin-icon DIR SIZE...\n");
     return 2;
   }
-  // The pattern is the program's; a machine is current while it is drawn, as in a run.
-  NoInput host;
-  pc::Machine machine(pc::Settings{}, host);
-  dos::handtype = 2;  // background cells hold 0, so the hand cells are those of the colour
-  dos::drhand(15);
-  hosts::sdl::HandRows rows{};
-  for (int r = 0; r < 20; ++r)
-    for (int j = 0; j < 20; ++j)
-      if (dos::handpattern[r][j] == 15) rows[static_cast<std::size_t>(r)] |= 1u << j;
+  const hosts::sdl::HandRows rows = tools::program_hand_rows();
 
   for (int i = 2; i < argc; ++i) {
     const int size = std::atoi(argv[i]);
