@@ -46,10 +46,11 @@ if(NOT TOBRELIN_GZIP)
 endif()
 
 add_library(tobrelin_cp437 STATIC ${CMAKE_CURRENT_SOURCE_DIR}/pc/console/cp437.cpp)
-target_include_directories(tobrelin_cp437 PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_include_directories(tobrelin_cp437 PUBLIC ${TOBRELIN_PC_ROOT})
 target_compile_options(tobrelin_cp437 PRIVATE ${TOBRELIN_WARNINGS})
 
 add_library(tobrelin_console_font_conversion STATIC ${CMAKE_CURRENT_SOURCE_DIR}/tools/console_font.cpp)
+target_include_directories(tobrelin_console_font_conversion PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tobrelin_console_font_conversion PUBLIC tobrelin_cp437)
 target_compile_options(tobrelin_console_font_conversion PRIVATE ${TOBRELIN_WARNINGS})
 

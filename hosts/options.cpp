@@ -155,9 +155,9 @@ std::string usage() {
          "in the environment it presents them through SDL's renderer (OpenGL) instead.\n"
          "\n"
          "Exit status: the program's own (0, or its error number), or 2 for a bad setting or\n"
-         "script, 3 when the input script ran out, 4 when a file could not be written,\n"
-         "5 when the window was closed or the child lock left, 6 when no window could be\n"
-         "opened.\n";
+         "script, 3 when the input script ran out, 4 when a file or standard output could\n"
+         "not be written, 5 when the window was closed or the child lock left, 6 when no\n"
+         "window could be opened, 128 + N when signal N (Ctrl+C: 2) ended it.\n";
 }
 
 ProgramArgs::ProgramArgs(const std::vector<std::string>& args) {

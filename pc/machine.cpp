@@ -1,7 +1,9 @@
 #include "pc/machine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,14 +30,30 @@ Machine::Machine(const Settings& settings, Host& host)
       previous_(current) {
   current = this;
   graphics_ = std::make_unique<Graphics>(settings.adapter, *this);
-  stdout_sink_ = [](std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); };
+  stdout_sink_ = [this](std::string_view bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::ferror(stdout) == 0) return;
+    const int error = errno != 0 ? errno : EIO;
+    stdout_reported_ = true;
+    throw HostStop{status::host_failure, std::string("cannot write standard output: ") + std::strerror(error)};
+  };
+}
+
+std::string Machine::finish_stdout() {
+  if (!own_stdout_ || stdout_reported_) return {};
+  errno = 0;
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return {};
+  stdout_reported_ = true;
+  return std::string("cannot write standard output: ") + std::strerror(errno != 0 ? errno : EIO);
 }
 
 Machine::~Machine() { current = previous_; }
 
 Machine& machine() { return *current; }
 
-void Machine::set_stdout(std::function<void(std::string_view)> sink) { stdout_sink_ = std::move(sink); }
+void Machine::set_stdout(std::function<void(std::string_view)> sink) {
+  stdout_sink_ = std::move(sink);
+  own_stdout_ = false;
+}
 
 void Machine::write_stdout(std::string_view bytes) {
   note_activity();
@@ -134,7 +152,10 @@ int run_program(Machine& m, int (*entry)(int, char**), int argc, char** argv) {
     if (!e.message.empty()) std::fprintf(stderr, "tobrelin: %s\n", e.message.c_str());
     status = e.status;
   }
-  std::fflush(stdout);
+  if (const std::string fault = m.finish_stdout(); !fault.empty()) {
+    std::fprintf(stderr, "tobrelin: %s\n", fault.c_str());
+    status = status::host_failure;
+  }
   return status;
 }
 

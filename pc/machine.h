@@ -77,9 +77,13 @@ class Machine final : public Input {
   [[nodiscard]] const Console& console() const { return *console_; }
 
   // Where the program's standard output goes: by default the process's standard
-  // output; tests collect it instead.
+  // output; tests collect it instead. A write to the process's standard output that
+  // fails (a closed pipe, a full disk) ends the run (HostStop, status 4).
   void set_stdout(std::function<void(std::string_view)> sink);
   void write_stdout(std::string_view bytes);
+  // Sends on what is still held for the process's standard output. Returns an empty
+  // string, or the one-line fault when it cannot be written and no fault was reported.
+  std::string finish_stdout();
 
   // The graphics trace: one line per library call the program makes. Off by default.
   void set_trace(std::function<void(std::string_view)> sink);
@@ -127,6 +131,8 @@ class Machine final : public Input {
   std::unique_ptr<MouseDriver> mouse_;
   std::unique_ptr<Graphics> graphics_;
   std::function<void(std::string_view)> stdout_sink_;
+  bool own_stdout_ = true;        // the sink is the process's standard output
+  bool stdout_reported_ = false;  // a failed write to it has ended the run
   std::function<void(std::string_view)> trace_sink_;
   int empty_tests_ = 0;
   std::uint64_t screen_version_ = 1;

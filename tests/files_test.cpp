@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/files/output_file.h"
+#include "hosts/files/process.h"
 #include "tests/support.h"
 
 namespace {
@@ -69,6 +72,20 @@ struct Case {
 
 // A run that writes a screenshot once the drawing screen is up, then ends the program.
 #define SHOT(path) "\"$T\" --headless '--input=x<Right><shot " path ">QU123456' >/dev/null"
+
+// A traced run that reads its script from the FIFO `script` and is sent signal `sig`
+// while it waits for the next key, once its trace is being written (a descriptor on a
+// file in the folder: the unnamed "#inode" or the hidden ".t.txt..." name). It runs in
+// the foreground, as a shell started in the background would ignore SIGINT; the shell's
+// own word on the signal goes to /dev/null, the command's standard error stays.
+#define SIGNALLED_RUN(sig)                                                                                      \
+  "here=$(pwd -P); (exec 3>script; printf 'x<Right>' >&3; i=0;"                                                 \
+  " until [ -s pid ] && ls -l /proc/$(cat pid)/fd 2>/dev/null | grep -q \" $here/[.#]\"; do"                    \
+  " i=$((i+1)); [ $i -gt 400 ] && break; sleep 0.05; done;"                                                     \
+  " kill -" sig                                                                                                 \
+  " \"$(cat pid)\"; while kill -0 \"$(cat pid)\" 2>/dev/null; do sleep 0.05; done) & "                          \
+  "sh -c 'echo $$ >pid; exec \"$0\" --headless --trace=t.txt --input-file=script 2>&3' \"$T\" 3>&2 2>/dev/null" \
+  " >/dev/null"
 
 const Case kCases[] = {
     {"a link at the old temporary name",
@@ -307,6 +324,78 @@ const Case kCases[] = {
      "true",
      {},
      {}},
+    {"SIGINT during a traced run",
+     "echo old >t.txt; mkfifo script",
+     SIGNALLED_RUN("INT"),
+     128 + 2,
+     "",
+     "[ \"$(cat t.txt)\" = old ]",
+     {"pid"},
+     {}},
+    {"SIGTERM during a traced run",
+     "echo old >t.txt; mkfifo script",
+     SIGNALLED_RUN("TERM"),
+     128 + 15,
+     "",
+     "[ \"$(cat t.txt)\" = old ]",
+     {"pid"},
+     {}},
+    {"SIGHUP during a traced run",
+     "echo old >t.txt; mkfifo script",
+     SIGNALLED_RUN("HUP"),
+     128 + 1,
+     "",
+     "[ \"$(cat t.txt)\" = old ]",
+     {"pid"},
+     {}},
+    {"standard output closed: the text screens stay out of the trace",
+     "",
+     "\"$T\" --headless '--input=x<F1>QU123456' --trace=t.txt >&-",
+     0,
+     "",
+     "\"$T\" --headless '--input=x<F1>QU123456' --trace=ref >/dev/null && cmp -s ref t.txt",
+     {"t.txt"},
+     {}},
+    {"standard error closed: the message stays out of the trace",
+     "",
+     "\"$T\" --headless --input=x --trace=t.txt 2>&-",
+     3,
+     "",
+     "grep -q '^initgraph' t.txt && ! grep -q tobrelin t.txt",
+     {"t.txt"},
+     {}},
+    {"standard input closed: /dev/stdin is not the trace",
+     "",
+     "\"$T\" --headless '--input=x<shot /dev/stdin>QU123456' --trace=t.txt <&- >/dev/null",
+     0,
+     "",
+     "grep -q '^initgraph' t.txt && ! grep -q PNG t.txt",
+     {"t.txt"},
+     {}},
+    {"standard output a pipe that nobody reads",
+     "mkfifo p",
+     "{ exec 3<p; } & exec 4>p; wait; \"$T\" --headless --input=xQU123456 >&4",
+     4,
+     "cannot write standard output: Broken pipe",
+     "true",
+     {},
+     {}},
+    {"standard output on a full device",
+     "",
+     "\"$T\" --headless --input=xQU123456 >/dev/full",
+     4,
+     "cannot write standard output: No space left on device",
+     "true",
+     {},
+     {}},
+    {"the help text on a full device",
+     "",
+     "\"$T\" --help >/dev/full",
+     4,
+     "cannot write standard output: No space left on device",
+     "true",
+     {},
+     {}},
     {"a script fault stops the run before any file is written",
      "",
      "\"$T\" --headless --trace=t.txt '--input=x<shot a.png>QU<Nope>'",
@@ -317,9 +406,14 @@ const Case kCases[] = {
      {}},
 };
 
-TEST(FileCases, StatusMessageAndWhatIsLeftOnDisk) {
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
+// Rows are shown by name.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class FileCases : public testing::TestWithParam<Case> {};
+
+TEST_P(FileCases, StatusMessageAndWhatIsLeftOnDisk) {
+  {
+    const Case& c = GetParam();
     const fs::path dir = testing_support::fresh_temp_dir("case");
     const fs::path io = testing_support::fresh_temp_dir("io");
     ASSERT_EQ(shell(dir, io, c.setup).status, 0) << c.setup;
@@ -356,9 +450,79 @@ TEST(FileCases, StatusMessageAndWhatIsLeftOnDisk) {
   }
 }
 
+// Each row a test of its own, named after it.
+std::string case_name(const testing::TestParamInfo<Case>& info) {
+  std::string name;
+  for (const char* p = info.param.name; *p != '\0'; ++p) {
+    const char ch = *p;
+    if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9'))
+      name += ch;
+    else if (!name.empty() && name.back() != '_')
+      name += '_';
+  }
+  while (!name.empty() && name.back() == '_') name.pop_back();
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FileCases, testing::ValuesIn(kCases), case_name);
+
+// A signal that ends a process in the middle of a write: the old file stays, nothing
+// else is left, and the process ends as by the signal. A file system without unnamed
+// files (O_TMPFILE) gives the file its hidden name from the start, which the signal
+// handler removes; with them, even SIGKILL leaves nothing.
+struct Interruption {
+  const char* name;
+  int signal_number;
+  bool unnamed;
+};
+
+void PrintTo(const Interruption& c, std::ostream* out) { *out << c.name; }
+
+class SignalDuringAWrite : public testing::TestWithParam<Interruption> {};
+
+TEST_P(SignalDuringAWrite, LeavesTheOldFileAndNothingElse) {
+  const Interruption& c = GetParam();
+  const fs::path dir = testing_support::fresh_temp_dir("signal");
+  const fs::path target = dir / "t.txt";
+  std::ofstream(target) << "old";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    hosts::prepare_process();
+    hosts::OutputFile::allow_unnamed_files(c.unnamed);
+    hosts::OutputFile file;
+    if (!file.open(target.string()).empty()) ::_exit(90);
+    std::fputs("new", file.stream());
+    std::fflush(file.stream());
+    int names = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) ++names;
+    if (names != (c.unnamed ? 1 : 2)) ::_exit(c.unnamed ? 93 : 92);  // 93: no unnamed files here
+    ::kill(::getpid(), c.signal_number);
+    ::_exit(91);
+  }
+  int raw = 0;
+  ASSERT_EQ(::waitpid(child, &raw, 0), child);
+  if (WIFEXITED(raw) && WEXITSTATUS(raw) == 93) GTEST_SKIP() << "this file system has no unnamed files";
+  ASSERT_TRUE(WIFSIGNALED(raw)) << "exit status " << (WIFEXITED(raw) ? WEXITSTATUS(raw) : -1);
+  EXPECT_EQ(WTERMSIG(raw), c.signal_number);
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, std::set<std::string>{"t.txt"});
+  EXPECT_EQ(slurp(target), "old");
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringAWrite,
+                         testing::Values(Interruption{"SIGINT_hidden_name", SIGINT, false},
+                                         Interruption{"SIGTERM_hidden_name", SIGTERM, false},
+                                         Interruption{"SIGHUP_hidden_name", SIGHUP, false},
+                                         Interruption{"SIGTERM_unnamed", SIGTERM, true},
+                                         Interruption{"SIGKILL_unnamed", SIGKILL, true}),
+                         [](const testing::TestParamInfo<Interruption>& row) { return row.param.name; });
+
 // A file the user may not write is refused, as is a trace there. The check is the
 // system's own (as root every file is writable), so these run as another user.
-TEST(FileCases, AFileTheUserMayNotWriteIsLeftAsItWas) {
+TEST(FileRefusals, AFileTheUserMayNotWriteIsLeftAsItWas) {
   std::string as_user;
   if (::geteuid() == 0) {
     if (std::system("command -v setpriv >/dev/null 2>&1") != 0) GTEST_SKIP() << "running as root without setpriv";

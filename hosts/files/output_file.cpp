@@ -14,6 +14,19 @@
 namespace hosts {
 namespace {
 
+#if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
+// A file made with O_TMPFILE has no name until it is linked into its folder by its
+// descriptor's place in /proc, so a run that is killed leaves nothing behind.
+bool unnamed_allowed = true;
+bool unnamed_possible() {
+  static const bool proc = ::access("/proc/self/fd", X_OK) == 0;
+  return unnamed_allowed && proc;
+}
+#else
+bool unnamed_allowed = false;
+bool unnamed_possible() { return false; }
+#endif
+
 std::string reason_of(int error) { return std::strerror(error); }
 
 std::string folder_of(const std::string& path) {
@@ -142,13 +155,24 @@ std::string OutputFile::open(const std::string& path) {
 
   // A hidden name beside the file, never one that exists (O_EXCL) and never through a
   // link (O_EXCL and O_NOFOLLOW), cut so that it stays within the longest file name.
-  const std::string stem = folder + "/." + name.substr(0, 200) + ".";
+  // Where the file system can, the file has no name at all until it is complete.
+  stem_ = folder + "/." + name.substr(0, 200) + ".";
   int fd = -1;
   std::string temporary;
+#ifdef O_TMPFILE
+  if (unnamed_possible()) fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+#endif
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temporary = stem + random_suffix() + ".tmp";
+    temporary = stem_ + random_suffix() + ".tmp";
+    // Held before it exists, so that no moment passes with a name a signal would leave.
+    if (!removed_on_signal_.hold(temporary)) return "too many files being written at once";
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) break;
+    if (fd >= 0) break;
+    const int error = errno;
+    removed_on_signal_.forget();
+    temporary.clear();
+    errno = error;
+    if (error != EEXIST) break;
   }
   if (fd < 0) return "cannot make a file in the folder " + folder + ": " + reason_of(errno);
   // The new file keeps the owner and permissions of the one it replaces, where it may.
@@ -162,12 +186,31 @@ std::string OutputFile::open(const std::string& path) {
   if (!stream_) {
     const int error = errno;
     ::close(fd);
-    ::unlink(temporary.c_str());
+    if (!temporary.empty()) ::unlink(temporary.c_str());
+    removed_on_signal_.forget();
     return reason_of(error);
   }
   temporary_ = temporary;
   target_ = target.path;
+  replacing_ = true;
   return {};
+}
+
+// Gives a file that has no name yet a hidden one beside its target.
+int OutputFile::name_unnamed(int fd) {
+  const std::string own = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string temporary = stem_ + random_suffix() + ".tmp";
+    if (!removed_on_signal_.hold(temporary)) return EMFILE;
+    if (::linkat(AT_FDCWD, own.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temporary_ = std::move(temporary);
+      return 0;
+    }
+    const int error = errno;
+    removed_on_signal_.forget();
+    if (error != EEXIST) return error;
+  }
+  return EEXIST;
 }
 
 std::string OutputFile::commit() {
@@ -176,16 +219,18 @@ std::string OutputFile::commit() {
   int error = 0;
   if (std::fflush(f) != 0) error = errno;
   if (error == 0 && std::ferror(f)) error = EIO;
-  if (error == 0 && !temporary_.empty() && ::fsync(::fileno(f)) != 0) error = errno;
+  if (error == 0 && replacing_ && ::fsync(::fileno(f)) != 0) error = errno;
+  if (error == 0 && replacing_ && temporary_.empty()) error = name_unnamed(::fileno(f));
   if (std::fclose(stream_.release()) != 0 && error == 0) error = errno;
-  if (temporary_.empty()) return error == 0 ? std::string() : reason_of(error);
+  if (!replacing_) return error == 0 ? std::string() : reason_of(error);
   if (error == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) error = errno;
   if (error != 0) {
-    ::unlink(temporary_.c_str());
-    temporary_.clear();
+    abandon();
     return reason_of(error);
   }
   temporary_.clear();
+  removed_on_signal_.forget();
+  replacing_ = false;
   // The new name reaches the disk with the folder.
   if (const int dir = ::open(folder_of(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
     ::fsync(dir);
@@ -197,8 +242,12 @@ std::string OutputFile::commit() {
 void OutputFile::abandon() {
   stream_.reset();
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  removed_on_signal_.forget();
   temporary_.clear();
+  replacing_ = false;
 }
+
+void OutputFile::allow_unnamed_files(bool allowed) { unnamed_allowed = allowed; }
 
 std::string write_file(const std::string& path, const std::function<std::string(std::FILE*)>& fill) {
   OutputFile file;

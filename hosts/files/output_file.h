@@ -2,7 +2,9 @@
 // the user had is lost: a regular file, or a path that names nothing yet, is written to
 // a temporary file of a fresh, unguessable name in the same folder and takes the old
 // file's place only once it is complete, so a failure (a full disk, a killed run)
-// leaves any older file as it was. A link is followed to the file it names. A path that
+// leaves any older file as it was. Where the file system allows, the new file has no
+// name until it is complete, so even a killed run leaves nothing; elsewhere a signal
+// that ends the run removes it (process.h). A link is followed to the file it names. A path that
 // names no regular file (a device, a FIFO, /dev/stdout) is written to directly.
 #pragma once
 
@@ -13,6 +15,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "hosts/files/process.h"
 
 namespace hosts {
 
@@ -43,12 +47,20 @@ class OutputFile {
   // Drops what was written; any older file stays as it was.
   void abandon();
 
+  // Whether a new file may be made without a name (O_TMPFILE) where the system allows
+  // it; when not, it has its hidden temporary name from the start. For tests.
+  static void allow_unnamed_files(bool allowed);
+
  private:
   std::string write_to(int fd);
+  int name_unnamed(int fd);
 
   File stream_;
-  std::string temporary_;  // empty when writing directly
+  bool replacing_ = false;  // written beside the target, then renamed over it
+  std::string temporary_;   // the hidden name, once it has one
+  std::string stem_;        // the hidden names' start
   std::string target_;
+  RemovedOnSignal removed_on_signal_;
 };
 
 // Writes the file `path` whole: `fill` writes its contents to the stream and returns an

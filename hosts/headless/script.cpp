@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "hosts/files/process.h"
 #include "pc/keyboard/keymap.h"
 
 namespace hosts {
@@ -155,7 +156,7 @@ std::variant<std::unique_ptr<ScriptSource>, std::string> open_script_file(const 
   int fd = 0;
   std::string name = "standard input";
   if (path == "-") {
-    if (::fcntl(0, F_GETFL) < 0) return "cannot read standard input: it is closed";
+    if (standard_input_was_closed() || ::fcntl(0, F_GETFL) < 0) return "cannot read standard input: it is closed";
   } else {
     name = "input file " + path;
     fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);

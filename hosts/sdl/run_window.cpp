@@ -29,14 +29,15 @@ int run_window(const Options& options) {
   // environment's SDL_FRAMEBUFFER_ACCELERATION still chooses SDL's renderer.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (options.lock) {
-    // The child lock: the keyboard goes to the window with the mouse, the window stays
-    // up when it loses the focus, and SDL turns no signal into a close request (a
-    // grown-up at a terminal can still end the process).
+    // The child lock: the keyboard goes to the window with the mouse, and the window
+    // stays up when it loses the focus.
     SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
     SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   }
+  // SIGINT, SIGTERM and SIGHUP end the process at once, whatever SDL waits on, once the
+  // files being written are removed (process.h): SDL installs no handlers of its own.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   sdl::install_x11_error_handlers(pc::status::window_closed);
   if (std::string why; !sdl::start_video(why)) {
     std::fprintf(stderr, "tobrelin: cannot open a window: %s; run tobrelin --headless to run without one\n",
