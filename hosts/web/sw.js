@@ -43,7 +43,7 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
-// A page takes the new version over where nothing is lost (see page.js), and only when
+// A page takes the new version over where nothing is lost (see page/updates.js), and only when
 // it is the one page open: another might be loading the old version's files just now.
 self.addEventListener('message', (event) => {
   if (event.data !== 'take-over') return;

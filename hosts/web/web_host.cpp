@@ -1,6 +1,6 @@
 // The web page's host. The program runs inside the page's WebAssembly module; the
 // picture goes to the page's canvas, and the page's key and pointer events come back
-// through a queue that page.js keeps. When the program waits and the queue is empty,
+// through a queue that the page keeps (page/queue.js). When the program waits and the queue is empty,
 // the module suspends (Asyncify) until the next event arrives, so an idle page uses no
 // processor time at all: there is no timer and no polling loop on the browser's side.
 #include <emscripten.h>
@@ -13,36 +13,57 @@
 #include <vector>
 
 #include "hosts/options.h"
+#include "hosts/pointer/colour_keys.h"
+#include "hosts/pointer/pointer_pen.h"
 #include "hosts/web/page_keys.h"
 #include "pc/machine.h"
 #include "run/entry.h"
 
 namespace {
 
-// The page's side of the seam (page.js, reached as Module.page). The bodies are
+// The page's side of the seam (page/main.js, reached as Module.page). The bodies are
 // JavaScript, which the C++ formatter must leave alone.
 // clang-format off
 
-// Shows a frame: `pixels` holds width * height colour numbers, `rgb` 16 palette
-// entries of three bytes.
-EM_JS(void, page_present, (const std::uint8_t* pixels, int width, int height, const std::uint8_t* rgb, int text), {
-  Module.page.present(HEAPU8.subarray(pixels, pixels + width * height), width, height, HEAPU8.subarray(rgb, rgb + 48),
-                      text != 0);
+// Shows the rows `first` to `last` of a frame: `rgba` holds width * height pixels as
+// the canvas takes them (red, green, blue, alpha bytes), of which only those rows are
+// new. The buffer stays where it is, so the page may keep a view of it.
+EM_JS(void, page_present, (const std::uint8_t* rgba, int width, int height, int first, int last, int text), {
+  Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, first, last, text != 0);
 });
 
-// Takes the oldest queued event. fields: kind (1 key, 2 move, 3 button), then for a
-// key the modifier bits (1 Shift, 2 Ctrl, 4 Alt) with its code and key value as
-// UTF-8; for a move x and y in pixels of the picture; for a button its number
-// (0 left, 1 right, 2 middle) and 1 for down. Returns 0 when the queue is empty.
+// The colour keys of a drawing screen, Y G R B W: each as 0xRRGGBB as the screen shows
+// that colour, or -1 where the screen has no such key.
+EM_JS(void, page_colour_keys, (const int* colours), {
+  Module.page.colourKeys(Array.from(HEAP32.subarray(colours >> 2, (colours >> 2) + 5)));
+});
+
+// A finger touched the picture of a PC without a mouse: the page says to use the arrows.
+EM_JS(void, page_no_mouse, (), { Module.page.noMouse(); });
+
+// Takes the oldest queued event. fields: kind (1 key, 2 pointer), then for a key the
+// modifier bits (1 Shift, 2 Ctrl, 4 Alt) with its code and key value as UTF-8; for a
+// pointer its type (0 down, 1 move, 2 up, 3 leave), whether it is a touch (finger or
+// pen), its id, x and y in pixels of the picture, the mouse buttons held (1 left, 2
+// right, 4 middle) and whether a text screen was shown. Returns 0 when the queue is
+// empty.
 EM_JS(int, page_take_event, (int* fields, char* code, char* key, int text_size), {
   const e = Module.page.takeEvent();
   if (!e) return 0;
-  HEAP32[fields >> 2] = e.kind;
-  HEAP32[(fields >> 2) + 1] = e.a | 0;
-  HEAP32[(fields >> 2) + 2] = e.b | 0;
+  const f = fields >> 2;
+  HEAP32[f] = e.kind;
   if (e.kind === 1) {
+    HEAP32[f + 1] = e.mods | 0;
     stringToUTF8(e.code, code, text_size);
     stringToUTF8(e.key, key, text_size);
+  } else {
+    HEAP32[f + 1] = e.type;
+    HEAP32[f + 2] = e.touch ? 1 : 0;
+    HEAP32[f + 3] = e.id | 0;
+    HEAP32[f + 4] = e.x | 0;
+    HEAP32[f + 5] = e.y | 0;
+    HEAP32[f + 6] = e.buttons | 0;
+    HEAP32[f + 7] = e.text ? 1 : 0;
   }
   return 1;
 });
@@ -68,7 +89,9 @@ EM_JS(void, page_ended, (int status), { Module.page.ended(status); });
 
 class WebHost final : public pc::Host {
  public:
-  // Shows what changed, then delivers one event: one at a time, as the headless host
+  explicit WebHost(bool mouse_driver) : pen_(mouse_driver) {}
+
+  // Shows what changed, then delivers one item: one at a time, as the headless host
   // does, so that every pointer movement reaches the program's mouse handler and is
   // drawn, however fast the events come.
   void wait(pc::Input& input) override {
@@ -79,49 +102,78 @@ class WebHost final : public pc::Host {
     }
   }
 
-  void present(const pc::Input& input) {
-    if (input.screen_version() == shown_version_) return;
-    shown_version_ = input.screen_version();
-    const pc::Frame frame = input.frame();
-    std::array<std::uint8_t, 48> rgb{};
-    for (std::size_t i = 0; i < frame.palette.size(); ++i) {
-      rgb[3 * i] = frame.palette[i].r;
-      rgb[3 * i + 1] = frame.palette[i].g;
-      rgb[3 * i + 2] = frame.palette[i].b;
+  // Converts only the rows that changed into the page's pixels.
+  void present(pc::Input& input) {
+    const pc::FrameView frame = input.take_frame();
+    pen_.screen(frame.text, frame.width, frame.height);
+    if (frame.first_changed > frame.last_changed) return;
+    const auto size = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
+    if (rgba_.size() != size) rgba_.assign(size, 0);
+    std::array<std::uint32_t, 16> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = canvas_colour(frame.palette[i]);
+    for (int y = frame.first_changed; y <= frame.last_changed; ++y) {
+      if (frame.changed[static_cast<std::size_t>(y)] == 0) continue;
+      const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width);
+      for (std::size_t x = 0; x < static_cast<std::size_t>(frame.width); ++x)
+        rgba_[row + x] = colours[frame.pixels[row + x] & 15U];
     }
-    page_present(frame.pixels.data(), frame.width, frame.height, rgb.data(), frame.text ? 1 : 0);
+    page_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), frame.width, frame.height, frame.first_changed,
+                 frame.last_changed, frame.text ? 1 : 0);
+    if (!frame.text) show_colour_keys(frame);
   }
 
  private:
-  // Delivers the oldest queued event; false when none was queued or it gave the PC
-  // nothing (a key the BIOS has no word for).
-  bool take_one(pc::Input& input) {
-    std::array<int, 3> fields{};
-    std::array<char, 32> code{};
-    std::array<char, 32> key{};
-    while (page_take_event(fields.data(), code.data(), key.data(), static_cast<int>(code.size())) != 0) {
-      switch (fields[0]) {
-        case 1: {
-          const pc::Modifiers mods{(fields[1] & 1) != 0, (fields[1] & 2) != 0, (fields[1] & 4) != 0};
-          const auto word = hosts::page_key_word({code.data(), key.data(), mods});
-          if (!word) continue;
-          input.key(*word);
-          page_key_taken(*word);
-          return true;
-        }
-        case 2: input.mouse_move(fields[1], fields[2]); return true;
-        case 3: {
-          if (fields[1] < 0 || fields[1] > 2) continue;
-          input.mouse_button(static_cast<pc::MouseButton>(fields[1]), fields[2] != 0);
-          return true;
-        }
-        default: continue;
-      }
-    }
-    return false;
+  // Canvas pixels are red, green, blue and alpha bytes: one little-endian word.
+  static std::uint32_t canvas_colour(pc::Rgb c) {
+    return 0xFF000000U | static_cast<std::uint32_t>(c.b) << 16U | static_cast<std::uint32_t>(c.g) << 8U | c.r;
   }
 
-  std::uint64_t shown_version_ = 0;
+  // The colour each colour key picks on this screen, as the screen's palette shows it.
+  void show_colour_keys(const pc::FrameView& frame) {
+    std::array<int, 5> keys{};
+    // The 4-colour modes are the 320 by 200 ones.
+    const auto colours = hosts::colour_keys(frame.width == 320 ? 4 : 16);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const auto number = colours[i].number;
+      if (!number) {
+        keys[i] = -1;
+        continue;
+      }
+      const pc::Rgb c = frame.palette[static_cast<std::size_t>(*number) & 15U];
+      keys[i] = c.r << 16 | c.g << 8 | c.b;
+    }
+    if (keys == shown_keys_) return;
+    shown_keys_ = keys;
+    page_colour_keys(keys.data());
+  }
+
+  // Delivers the next item: what the pointers made first, then the oldest queued
+  // event; false when nothing gave the PC anything.
+  bool take_one(pc::Input& input) {
+    std::array<int, 8> fields{};
+    std::array<char, 32> code{};
+    std::array<char, 32> key{};
+    for (;;) {
+      if (pen_.deliver(input)) return true;
+      if (page_take_event(fields.data(), code.data(), key.data(), static_cast<int>(code.size())) == 0) return false;
+      if (fields[0] == 1) {
+        const pc::Modifiers mods{(fields[1] & 1) != 0, (fields[1] & 2) != 0, (fields[1] & 4) != 0};
+        const auto word = hosts::page_key_word({code.data(), key.data(), mods});
+        if (!word || !pen_.key(input, *word)) continue;
+        page_key_taken(*word);
+        return true;
+      }
+      if (fields[0] != 2 || fields[1] < 0 || fields[1] > 3) continue;
+      pen_.take({static_cast<hosts::PointerEvent::Type>(fields[1]),
+                 fields[2] != 0 ? hosts::PointerEvent::Kind::touch : hosts::PointerEvent::Kind::mouse, fields[3],
+                 fields[4], fields[5], static_cast<unsigned>(fields[6]) & 7U, fields[7] != 0});
+      if (pen_.touched_without_mouse()) page_no_mouse();
+    }
+  }
+
+  hosts::PointerPen pen_;
+  std::vector<std::uint32_t> rgba_;
+  std::array<int, 5> shown_keys_{-2, -2, -2, -2, -2};
 };
 
 // The page's settings come one to a line, as machine settings of the tobrelin
@@ -153,7 +205,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_run(const char* settings, int trace) {
     return pc::status::bad_usage;
   }
   const auto& options = std::get<hosts::Options>(parsed);
-  WebHost host;
+  WebHost host(options.machine.mouse);
   pc::Machine machine(options.machine, host);
   machine.set_stdout([](std::string_view bytes) { page_stdout(bytes.data(), static_cast<int>(bytes.size())); });
   if (trace != 0)

@@ -1,0 +1,39 @@
+// Working offline. The service worker (sw.js) keeps every file of one version of the
+// page. A newer version is fetched whole in the background and waits; it takes over,
+// with a reload, only where nothing is lost: before anything was typed or drawn, or at
+// "Start again".
+import {state} from './state.js';
+
+let registration = null;
+export let reloading = false;
+
+// Hands over to a waiting version; true when the page reloads for it.
+export function update() {
+  const waiting = registration && registration.waiting;
+  if (!waiting || !navigator.serviceWorker.controller) return false;
+  reloading = true;
+  navigator.serviceWorker.addEventListener('controllerchange', () => window.location.reload());
+  waiting.postMessage('take-over');
+  return true;
+}
+
+function offerUpdate() {
+  if (!registration || !registration.waiting || !navigator.serviceWorker.controller) return;
+  state.update = 'waiting';
+  if (state.phase === 'running' && state.events === 0) update();
+}
+
+export function startUpdates() {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+  navigator.serviceWorker.register('sw.js').then((r) => {
+    registration = r;
+    offerUpdate();
+    r.addEventListener('updatefound', () => {
+      const worker = r.installing;
+      if (!worker) return;
+      worker.addEventListener('statechange', () => {
+        if (worker.state === 'installed') offerUpdate();
+      });
+    });
+  }, (error) => console.warn(`tobrelin: working offline is not available: ${error.message}`));
+}
