@@ -11,6 +11,7 @@ import {clearQueue, keyTaken, nextEvent, takeEvent} from './queue.js';
 import {keepFocus, state} from './state.js';
 import {button, colourKeys, onPress, stopHold} from './strip.js';
 import {reloading, startUpdates, update} from './updates.js';
+import {pause, setModule, showWatching} from './watch.js';
 
 const faultLine = document.getElementById('fault');
 const againButton = button('start again', 'again',
@@ -74,6 +75,8 @@ function ended(status) {
   if (line) stdout([0x0a]);
   if (status !== 0) console.log(`tobrelin: the program ended with status ${status}`);
   againButton.hidden = false;
+  showWatching(true);
+  document.body.classList.remove('watching');
   document.body.classList.add('ended');
   againButton.focus({preventScroll: true});
 }
@@ -85,6 +88,7 @@ function run() {
   // A newer version of the page that waited takes over now, with a fresh page.
   if (update()) return;
   againButton.hidden = true;
+  showWatching(false);
   document.body.classList.remove('ended');
   clearQueue();
   state.phase = 'running';
@@ -105,7 +109,7 @@ startUpdates();
 try {
   settings = settingsOf(window.location.search);
   createTobrelin({
-    page: {present, takeEvent, nextEvent, stdout, fault, ended, keyTaken, colourKeys, noMouse,
+    page: {present, takeEvent, nextEvent, stdout, fault, ended, keyTaken, colourKeys, noMouse, pause,
       trace: (bytes) => {
         window.tobrelinTrace += String.fromCharCode(...bytes);
       }},
@@ -113,6 +117,7 @@ try {
     printErr: (text) => console.error(text),
   }).then((m) => {
     module = m;
+    setModule(m, settings, (error) => fault(error.message));
     run();
   }, (error) => fault(`the program could not be loaded: ${error.message}`));
 } catch (error) {
