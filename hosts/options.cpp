@@ -73,6 +73,8 @@ std::variant<Options, std::string> parse_options(int argc, const char* const* ar
       fault = flag(o.fullscreen);
     } else if (name == "--lock") {
       fault = flag(o.lock);
+    } else if (name == "--echo-text") {
+      fault = flag(o.echo_text);
     } else if (name == "--no-mouse") {
       bool no_mouse = false;
       fault = flag(no_mouse);
@@ -138,6 +140,8 @@ std::string usage() {
          "  --fullscreen       start the window full screen (Alt+Enter switches)\n"
          "  --lock             child lock: full screen, keys and mouse kept, a new drawing after each; hold Ctrl+Alt+Q "
          "two seconds to leave\n"
+         "  --echo-text        the window also writes the text screens to standard output (as a headless run "
+         "always does)\n"
          "  --headless         no window; input from --input or --input-file\n"
          "  --input=SCRIPT     the input script: keys as typed, <Enter>, <F1>, <move X Y>, <click left>, <shot PATH>, "
          "...\n"

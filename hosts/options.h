@@ -18,6 +18,7 @@ struct Options {
   bool headless = false;
   bool fullscreen = false;
   bool lock = false;
+  bool echo_text = false;                   // the window copies the text screens to standard output
   std::optional<std::string> input_script;  // --input=SCRIPT
   std::optional<std::string> input_file;    // --input-file=PATH ("-": standard input)
   std::string trace_path;                   // --trace=PATH

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -103,12 +104,15 @@ TEST_F(PresenterTest, ANoticeGoesOverThePictureAndLeavesItAsItWas) {
     dos::registerbgidriver(dos::EGAVGA_driver);
     int d = dos::VGA, m = dos::VGAMED;
     dos::initgraph(&d, &m, "");
-    dos::bar(0, 250, 639, 349);  // something under the notice
+    // Drawn on every row, so that the notice has no room beside the drawing and goes
+    // over it.
+    for (int x = 0; x < 640; x += 7) dos::line(x, 0, x, 349);
     presenter.present(machine);
     expect_shows(window, machine);
     const hosts::sdl::Rect p = presenter.picture();
     hosts::sdl::NoticeImage notice = hosts::sdl::draw_notice("Picture saved", p.w, p.h, std::nullopt);
     notice.serial = 1;
+    notice.id = 1;
     // Shown, then half faded, then the picture under it changes, then gone: each time
     // the window must be the picture with at most the notice over it, never a
     // notice mixed over an older one.
@@ -149,6 +153,7 @@ TEST_F(PresenterTest, ANoticeGoesOverThePictureAndLeavesItAsItWas) {
     presenter.set_notice(&notice);
     EXPECT_TRUE(presenter.stale(machine.screen_version()));
     presenter.present(machine);
+    EXPECT_EQ(presenter.notice_at(), notice.at);
     EXPECT_GT(differs_only_under_notice(), 1000);
     notice.alpha = 128;
     notice.serial = 2;
@@ -164,6 +169,65 @@ TEST_F(PresenterTest, ANoticeGoesOverThePictureAndLeavesItAsItWas) {
     expect_shows(window, machine);
   }
   SDL_DestroyWindow(window);
+}
+
+// A notice goes where the program has drawn nothing: on the bars when they have the
+// room, else on rows of one colour under it, and over the picture's foot only when
+// there is no such room.
+TEST_F(PresenterTest, ANoticeGoesWhereNothingIsDrawn) {
+  struct Case {
+    std::string name;
+    int window_w, window_h;
+    int drawn_from, drawn_to;  // mode rows drawn on (vertical lines), the rest blank
+    std::string where;         // "bar", "blank" or "foot"
+  };
+  const std::vector<Case> cases = {
+      {"tall bars below and above", 960, 1000, 0, 349, "bar"},
+      {"blank rows under the drawing", 960, 720, 0, 200, "blank"},
+      {"blank rows over the drawing", 960, 720, 150, 349, "blank"},
+      {"a drawing over all rows", 960, 720, 0, 349, "foot"},
+      {"short bars", 1280, 1024, 0, 349, "foot"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, c.window_w, c.window_h, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+      pc::NullHost host;
+      pc::Machine machine(pc::Settings{}, host);
+      hosts::sdl::Presenter presenter(window);
+      dos::registerbgidriver(dos::EGAVGA_driver);
+      int d = dos::VGA, m = dos::VGAMED;
+      dos::initgraph(&d, &m, "");
+      for (int x = 0; x < 640; x += 7) dos::line(x, c.drawn_from, x, c.drawn_to);
+      presenter.present(machine);
+      const hosts::sdl::Rect p = presenter.picture();
+      hosts::sdl::NoticeImage notice = hosts::sdl::draw_notice("Picture saved", p.w, p.h, std::nullopt);
+      notice.serial = notice.id = 1;
+      presenter.set_notice(&notice);
+      presenter.present(machine);
+      const hosts::sdl::Rect at = presenter.notice_at();
+      EXPECT_EQ(at.w, notice.at.w);  // room enough at its own size in every case
+      EXPECT_EQ(at.h, notice.at.h);
+      if (c.where == "bar") {
+        EXPECT_TRUE(at.y >= p.h || at.y + at.h <= 0) << "notice at y " << at.y;
+        EXPECT_GE(at.y + p.y, 0);
+        EXPECT_LE(at.y + p.y + at.h, c.window_h);
+      } else if (c.where == "foot") {
+        EXPECT_EQ(at, notice.at);
+      } else {
+        // Every window row of the notice shows only blank mode rows, half a margin
+        // away from the drawing.
+        ASSERT_GE(at.y, 0);
+        ASSERT_LE(at.y + at.h, p.h);
+        for (int y = std::max(0, at.y - notice.margin / 2); y < std::min(p.h, at.y + at.h + notice.margin / 2); ++y) {
+          const int row = hosts::sdl::window_to_mode(p.x, p.y + y, p, 640, 350).y;
+          EXPECT_TRUE(row < c.drawn_from || row > c.drawn_to) << "window row " << y << " shows mode row " << row;
+        }
+      }
+    }
+    SDL_DestroyWindow(window);
+  }
 }
 
 }  // namespace

@@ -59,6 +59,8 @@ NoticeImage draw_notice(std::string_view text, int picture_w, int picture_h, std
   out.at.h = static_cast<int>(lines.size()) * gh + 2 * pad + bar;
   out.at.x = (picture_w - out.at.w) / 2;
   out.at.y = picture_h - out.at.h - margin;
+  out.margin = margin;
+  out.scale = s;
   const auto w = static_cast<std::size_t>(out.at.w);
   out.pixels.assign(w * static_cast<std::size_t>(out.at.h), kBox);
   const auto fill = [&](int x0, int y0, int x1, int y1, std::uint32_t colour) {
@@ -101,6 +103,7 @@ void Notices::show(const std::string& text, std::optional<Clock::duration> how_l
   alpha_ = 255;
   progress_ = 0;
   ++version_;
+  ++shown_;
 }
 
 void Notices::clear() {
@@ -154,6 +157,7 @@ const NoticeImage* Notices::image(int picture_w, int picture_h) {
     image_ = draw_notice(text_, picture_w, picture_h, progress_for_ ? std::optional<double>(progress_) : std::nullopt);
     image_.alpha = alpha_;
     image_.serial = ++serial_;
+    image_.id = shown_;
     image_version_ = version_;
     image_w_ = picture_w;
     image_h_ = picture_h;

@@ -24,6 +24,11 @@ struct NoticeImage {
   std::vector<std::uint32_t> pixels;
   int alpha = 255;
   std::uint64_t serial = 0;  // changes whenever the image is drawn anew
+  std::uint64_t id = 0;      // changes with each notice shown (not as it fades)
+  int margin = 0;            // the room it keeps from the picture's edge
+  // Pixels per font pixel: every length in the image is a multiple of it, so taking
+  // every scale-th pixel gives the same notice drawn at one pixel per font pixel.
+  int scale = 1;
 };
 
 // The lines of `text` (code page 437) broken at spaces to at most `columns` characters
@@ -32,7 +37,8 @@ struct NoticeImage {
 std::vector<std::string> wrap_notice(std::string_view text, int columns, int max_lines);
 
 // `text` drawn for a picture area of `picture_w` by `picture_h`: light letters of the
-// console font on a dark box at the bottom of the picture, scaled with the picture so
+// console font on a dark box, placed at the bottom of the picture (the window moves it
+// where the program has drawn nothing), scaled with the picture so
 // that it reads the same at every size, never wider or taller than the picture. With
 // `progress` (0 to 1) a bar under the text shows how far a held chord has come.
 NoticeImage draw_notice(std::string_view text, int picture_w, int picture_h, std::optional<double> progress);
@@ -66,6 +72,7 @@ class Notices {
   int alpha_ = 255;
   double progress_ = 0;
   std::uint64_t version_ = 0;
+  std::uint64_t shown_ = 0;  // notices shown so far
   // The image last drawn and what it was drawn for.
   NoticeImage image_;
   std::uint64_t image_version_ = 0;

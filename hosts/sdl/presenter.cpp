@@ -61,6 +61,7 @@ void Presenter::set_notice(const NoticeImage* notice) {
 bool Presenter::present(pc::Input& input) {
   const pc::FrameView frame = input.take_frame();
   shown_version_ = input.screen_version();
+  text_ = frame.text;
   const auto now = Clock::now();
   next_present_ = refresh_start_ + ((now - refresh_start_) / refresh_ + 1) * refresh_;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -70,7 +71,7 @@ bool Presenter::present(pc::Input& input) {
   const bool full = full_redraw_ || surface->w != window_w_ || surface->h != window_h_ || frame.width != mode_w_ ||
                     frame.height != mode_h_ || frame.palette != palette_;
   full_redraw_ = false;
-  const bool notice_changed = notice_dirty_;
+  bool notice_changed = notice_dirty_;
   notice_dirty_ = false;
   const bool picture_changed = full || frame.first_changed <= frame.last_changed;
   if (full) {
@@ -100,6 +101,17 @@ bool Presenter::present(pc::Input& input) {
     draw_rows(surface, frame, y, last);
     y = last + 1;
   }
+  if (notice_ != nullptr) {
+    const Rect key{picture_.w, picture_.h, notice_->at.w, notice_->at.h};
+    if (notice_->id != placed_id_ || !(key == placed_for_)) {
+      const Placement placed = place_notice(frame);
+      notice_place_ = placed.at;
+      notice_step_ = placed.step;
+      placed_id_ = notice_->id;
+      placed_for_ = key;
+      notice_changed = true;
+    }
+  }
   draw_notice(surface, frame, notice_changed);
   if (full) {
     SDL_UpdateWindowSurface(window_);
@@ -109,40 +121,108 @@ bool Presenter::present(pc::Input& input) {
   return picture_changed;
 }
 
+Presenter::Placement Presenter::place_notice(const pc::FrameView& frame) const {
+  // At its own size first, then at one pixel per font pixel; at its own size over the
+  // picture's foot when neither has the room.
+  const int scale = std::max(1, notice_->scale);
+  for (int step = 1; step <= scale; step = step == scale ? scale + 1 : scale) {
+    const int w = notice_->at.w / step, h = notice_->at.h / step, m = notice_->margin / step;
+    const int x = (picture_.w - w) / 2;
+    // On the bars beside the picture, below it first, when they have the room.
+    const int below = window_h_ - picture_.y - picture_.h, above = picture_.y;
+    if (below >= h + m) return {{x, picture_.h + (below - h) / 2, w, h}, step};
+    if (above >= h + m) return {{x, -above + (above - h) / 2, w, h}, step};
+    // Else on rows where the program has drawn nothing under the notice's columns,
+    // half a margin from what it drew, a band that reaches a black bar going on into
+    // it: the lowest band with the room.
+    if (frame.width <= 0 || frame.height <= 0 || frame.pixels == nullptr || picture_.w <= 0 || w <= 0) break;
+    const int c0 = std::max(0, source_of(std::max(x, 0), picture_.w, frame.width) - 1);
+    const int c1 = std::min(frame.width - 1, source_of(std::min(x + w, picture_.w) - 1, picture_.w, frame.width) + 1);
+    const auto blank = [&](int row) {
+      const std::uint8_t* p = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.width;
+      for (int c = c0 + 1; c <= c1; ++c)
+        if ((p[c] & 0x0F) != (p[c0] & 0x0F)) return false;
+      return true;
+    };
+    const auto black = [&](int row) {
+      return frame.palette[frame.pixels[static_cast<std::ptrdiff_t>(row) * frame.width + c0] & 0x0F] == pc::Rgb{};
+    };
+    const int gap = std::max(1, m / 2);
+    int band_end = -1;  // the last row of the blank band being looked at, from below
+    for (int row = frame.height - 1; row >= -1; --row) {
+      if (row >= 0 && blank(row)) {
+        if (band_end < 0) band_end = row;
+        continue;
+      }
+      if (band_end < 0) continue;
+      const bool at_foot = band_end == frame.height - 1, at_head = row == -1;
+      auto [top, bottom] = scaler_.rows_showing(row + 1, band_end);
+      top = at_head && black(0) ? -above + gap : top + gap;
+      bottom = at_foot && black(band_end) ? picture_.h + below - 1 - gap / 2 : bottom - gap;
+      if (bottom - top + 1 >= h) {
+        // At the foot of the band reaching the picture's foot; else in the middle.
+        const int y = at_foot ? bottom - h + 1 : top + (bottom - top + 1 - h) / 2;
+        return {{x, y, w, h}, step};
+      }
+      band_end = -1;
+    }
+  }
+  return {notice_->at, 1};
+}
+
 void Presenter::draw_notice(SDL_Surface* surface, const pc::FrameView& frame, bool notice_changed) {
-  const Rect now_at = notice_ != nullptr ? clipped(notice_->at, picture_.w, picture_.h) : Rect{};
+  // In window coordinates: the notice may lie on the bars.
+  const Rect now_at =
+      notice_ != nullptr
+          ? clipped(Rect{picture_.x + notice_place_.x, picture_.y + notice_place_.y, notice_place_.w, notice_place_.h},
+                    window_w_, window_h_)
+          : Rect{};
   // Drawn again where it changed, or where the picture under it was drawn again.
   bool under_drawn = false;
   for (const SDL_Rect& r : rects_)
-    if (now_at.h > 0 && r.y - picture_.y <= now_at.y + now_at.h - 1 && r.y - picture_.y + r.h - 1 >= now_at.y)
-      under_drawn = true;
+    if (now_at.h > 0 && r.y <= now_at.y + now_at.h - 1 && r.y + r.h - 1 >= now_at.y) under_drawn = true;
   if (!notice_changed && !under_drawn) return;
-  const Rect area = notice_changed ? bounding(notice_drawn_, now_at) : now_at;
+  const Rect area = clipped(notice_changed ? bounding(notice_drawn_, now_at) : now_at, window_w_, window_h_);
   notice_drawn_ = now_at;
   if (area.w <= 0 || area.h <= 0) return;
-  // The picture under it first, so that the notice is mixed over the picture once.
-  const auto [first, last] = scaler_.sources_of(area.y, area.y + area.h - 1);
-  draw_rows(surface, frame, first, last);
+  // What is under it first (the bars' black, the picture's rows), so that the notice
+  // is mixed over it once.
+  const SDL_Rect whole{area.x, area.y, area.w, area.h};
+  SDL_FillRect(surface, &whole, SDL_MapRGB(surface->format, 0, 0, 0));
+  const Rect in_picture =
+      clipped(Rect{area.x - picture_.x, area.y - picture_.y, area.w, area.h}, picture_.w, picture_.h);
+  if (in_picture.h > 0) {
+    const auto [first, last] = scaler_.sources_of(in_picture.y, in_picture.y + in_picture.h - 1);
+    draw_rows(surface, frame, first, last);
+  }
+  rects_.push_back(whole);
   if (now_at.w <= 0) return;
+  const std::uint32_t* pixels = notice_->pixels.data();
+  const int w = notice_place_.w, h = notice_place_.h;
+  if (notice_step_ > 1) {
+    reduced_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        reduced_[static_cast<std::size_t>(y * w + x)] =
+            notice_->pixels[static_cast<std::size_t>(y * notice_step_ * notice_->at.w + x * notice_step_)];
+    pixels = reduced_.data();
+  }
   SDL_Surface* image =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(notice_->pixels.data()), notice_->at.w,
-                                         notice_->at.h, 32, notice_->at.w * 4, SDL_PIXELFORMAT_XRGB8888);
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), w, h, 32, w * 4, SDL_PIXELFORMAT_XRGB8888);
   if (image == nullptr) return;
   if (notice_->alpha < 255) {
     SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_BLEND);
     SDL_SetSurfaceAlphaMod(image, static_cast<Uint8>(std::clamp(notice_->alpha, 0, 255)));
   }
-  const SDL_Rect inside{picture_.x, picture_.y, picture_.w, picture_.h};
-  SDL_Rect to{picture_.x + notice_->at.x, picture_.y + notice_->at.y, notice_->at.w, notice_->at.h};
-  SDL_SetClipRect(surface, &inside);
+  SDL_Rect to{picture_.x + notice_place_.x, picture_.y + notice_place_.y, w, h};
   SDL_BlitSurface(image, nullptr, surface, &to);
-  SDL_SetClipRect(surface, nullptr);
   SDL_FreeSurface(image);
 }
 
 void Presenter::start_picture(SDL_Surface* surface, const pc::FrameView& frame) {
   window_w_ = surface->w;
   window_h_ = surface->h;
+  notice_drawn_ = {};  // all of the window is drawn afresh
   picture_ = picture_rect(window_w_, window_h_);
   mode_w_ = frame.width;
   mode_h_ = frame.height;

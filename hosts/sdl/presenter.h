@@ -47,8 +47,15 @@ class Presenter {
   // Shows the screen as it is now. True when the window's pixels changed.
   bool present(pc::Input& input);
 
+  // Where the notice is, in picture coordinates (outside the picture when it is on
+  // the bars), and its size: where the program has drawn nothing, when there is room,
+  // at a smaller size if only that fits.
+  [[nodiscard]] const Rect& notice_at() const { return notice_place_; }
+
   // The size of the mode last shown and where it is in the window.
   [[nodiscard]] int mode_width() const { return mode_w_; }
+  // True when the screen last shown was a text screen.
+  [[nodiscard]] bool showing_text() const { return text_; }
   [[nodiscard]] int mode_height() const { return mode_h_; }
   [[nodiscard]] const Rect& picture() const { return picture_; }
 
@@ -60,11 +67,18 @@ class Presenter {
   void start_picture(SDL_Surface* surface, const pc::FrameView& frame);
   void draw_rows(SDL_Surface* surface, const pc::FrameView& frame, int first, int last);
   void draw_notice(SDL_Surface* surface, const pc::FrameView& frame, bool notice_changed);
+  // Where the notice goes, and every how many of its pixels are shown.
+  struct Placement {
+    Rect at;
+    int step = 1;
+  };
+  [[nodiscard]] Placement place_notice(const pc::FrameView& frame) const;
 
   SDL_Window* window_;
   std::uint64_t shown_version_ = 0;
   bool full_redraw_ = true;
   int mode_w_ = 0, mode_h_ = 0;
+  bool text_ = false;
   std::array<pc::Rgb, 16> palette_{};
   int window_w_ = 0, window_h_ = 0;
   Rect picture_;
@@ -80,7 +94,14 @@ class Presenter {
   const NoticeImage* notice_ = nullptr;
   std::uint64_t notice_serial_ = 0;
   bool notice_dirty_ = false;
-  Rect notice_drawn_;
+  Rect notice_drawn_;  // window coordinates
+  // Where the notice goes, chosen once for each notice and picture size (a notice
+  // does not jump about as the picture changes under it).
+  Rect notice_place_;
+  int notice_step_ = 1;
+  std::vector<std::uint32_t> reduced_;  // the notice at one pixel per font pixel
+  std::uint64_t placed_id_ = 0;
+  Rect placed_for_;
   // At most one presentation per display refresh: time is cut into refresh periods
   // from `refresh_start_` on, and a period holds one presentation at most. An input
   // that comes when its period has had one waits only for the next period to begin.

@@ -27,10 +27,13 @@ bool is_modifier(SDL_Keycode sym) {
 }  // namespace
 
 void WindowHost::hold_end(pc::Input& input) {
+  // A key ends it, in the child lock too: the way out of the lock is not the news here.
+  told_how_to_leave_ = input.screen_version();
   notices_.show("The program has ended. Press a key to close the window.", std::nullopt);
   for (;;) {
     if (x11_window_lost()) window_gone();
     const auto now = Clock::now();
+    run_timers(now);
     presenter_.set_notice(notices_.image(presenter_.picture().w, presenter_.picture().h));
     if (presenter_.stale(input.screen_version()) && now >= presenter_.next_slot()) present(input);
     SDL_Event e;

@@ -6,10 +6,13 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "hosts/files/trace_file.h"
+#include "hosts/sdl/one_lock.h"
 #include "hosts/sdl/window.h"
 #include "hosts/sdl/window_host.h"
+#include "hosts/sdl/x11_manager.h"
 #include "hosts/sdl/x11_window.h"
 #include "pc/machine.h"
 #include "run/entry.h"
@@ -45,6 +48,12 @@ int run_window(const Options& options) {
     SDL_Quit();
     return pc::status::no_display;
   }
+  sdl::OneLock one_lock;
+  if (std::string why; options.lock && !one_lock.take(sdl::lock_display_name(SDL_GetCurrentVideoDriver()), why)) {
+    std::fprintf(stderr, "tobrelin: %s\n", why.c_str());
+    SDL_Quit();
+    return pc::status::bad_usage;
+  }
   SDL_Window* window = sdl::open_window(options.fullscreen || options.lock);
   if (window == nullptr) {
     std::fprintf(stderr, "tobrelin: cannot open a window: %s; run tobrelin --headless to run without one\n",
@@ -53,7 +62,8 @@ int run_window(const Options& options) {
     return pc::status::no_display;
   }
   sdl::watch_x11_window(window);
-  sdl::WindowHost host(window, options.lock, options.fullscreen || options.lock);
+  sdl::WindowHost host(window, options.lock, options.fullscreen || options.lock, options.machine.mouse);
+  if (options.fullscreen || options.lock) sdl::ask_fullscreen_before_map(window);
   SDL_ShowWindow(window);
   if (options.lock) {
     sdl::ask_to_grab_keyboard(window);
@@ -78,6 +88,9 @@ int run_window(const Options& options) {
     host.start_run();
     pc::Machine machine(options.machine, host);
     trace.attach(machine);
+    // The text screens are on the screen; on standard output they would only fill the
+    // log of a desktop session. They go there when asked.
+    if (!options.echo_text) machine.set_stdout([](std::string_view) {});
     ProgramArgs args(options.program_args);
     status = pc::run_program(machine, dos::main, args.argc(), args.argv());
     // In the child lock a drawing that ends starts again. A run that failed or ended
@@ -96,8 +109,13 @@ int run_window(const Options& options) {
     }
     break;
   }
-  SDL_DestroyWindow(window);
-  SDL_Quit();
+  // SDL hides a window before destroying it and waits for the X server to say it was
+  // unmapped; for a window another program destroyed under a reparenting window
+  // manager that answer never comes. A window that is gone is left to the process's end.
+  if (!host.gone() && !sdl::x11_window_lost()) {
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
   if (const std::string fault = trace.finish(); !fault.empty()) {
     std::fprintf(stderr, "tobrelin: %s\n", fault.c_str());
     return pc::status::host_failure;

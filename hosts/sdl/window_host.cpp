@@ -1,5 +1,6 @@
 #include "hosts/sdl/window_host.h"
 
+#include "hosts/sdl/x11_manager.h"
 #include "hosts/sdl/x11_window.h"
 #include "pc/machine.h"
 
@@ -9,10 +10,18 @@ namespace {
 using namespace std::chrono_literals;
 constexpr auto kSavedNotice = 4s;     // how long a saved picture is told of
 constexpr auto kNotSavedNotice = 8s;  // and one that was not saved
+constexpr auto kLeaveNotice = 6s;     // how to leave the child lock
+constexpr auto kRetake = 250ms;       // the child lock looks again whether it is back
+constexpr const char* kHowToLeave = "Child lock: hold Ctrl+Alt+Q for two seconds to leave";
 }  // namespace
 
-WindowHost::WindowHost(SDL_Window* window, bool lock, bool fullscreen)
-    : lock_(lock), window_(window), presenter_(window), fullscreen_(window, fullscreen), notices_(window) {}
+WindowHost::WindowHost(SDL_Window* window, bool lock, bool fullscreen, bool mouse_driver)
+    : lock_(lock),
+      window_(window),
+      presenter_(window),
+      fullscreen_(window, fullscreen),
+      notices_(window),
+      pen_(mouse_driver) {}
 
 void WindowHost::start_run() {
   presenter_.forget_shown();
@@ -31,10 +40,33 @@ void WindowHost::set_fullscreen(bool on) {
 void WindowHost::present(pc::Input& input) {
   presenter_.set_notice(notices_.image(presenter_.picture().w, presenter_.picture().h));
   if (presenter_.present(input)) latency_.shown();
+  if (lock_) tell_how_to_leave(input);
+}
+
+void WindowHost::tell_how_to_leave(const pc::Input& input) {
+  // The program's text screens (its run-options page, its closing pages) tell of keys
+  // that do not leave the lock: each one that shows gets the way out, for a while.
+  if (!presenter_.showing_text() || leave_chord_.holding() || input.screen_version() == told_how_to_leave_) return;
+  told_how_to_leave_ = input.screen_version();
+  notices_.show(kHowToLeave, kLeaveNotice);
+}
+
+void WindowHost::take_back(Clock::time_point now) {
+  // Minimised, hidden or covered by another window: the lock takes itself back (SDL
+  // grabs the keyboard and the mouse again once the window is shown and has the focus),
+  // and looks again shortly in case the window manager took no notice.
+  take_window_back(window_);
+  retake_at_ = now + kRetake;
 }
 
 void WindowHost::run_timers(Clock::time_point now) {
   notices_.tick(now);
+  if (retake_at_ && now >= *retake_at_) {
+    retake_at_.reset();
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (!window_viewable(window_) || (flags & SDL_WINDOW_INPUT_FOCUS) == 0 || (flags & SDL_WINDOW_MINIMIZED) != 0)
+      take_back(now);
+  }
   if (leave_chord_.due() && now >= *leave_chord_.due()) {
     if (leave_chord_.complete(now)) leave();
     notices_.clear();
@@ -53,6 +85,7 @@ void WindowHost::wait(pc::Input& machine) {
     held_button_.reset();
     on_button(b, input);
   }
+  deliver_pointer(input);
   for (;;) {
     if (delivered_) {
       version_at_last_wait_ = input.screen_version();
@@ -88,6 +121,7 @@ int WindowHost::sleep_until_due(const pc::Input& input, SDL_Event& e) {
   if (presenter_.stale(input.screen_version())) due(presenter_.next_slot());
   if (notices_.due()) due(*notices_.due());
   if (leave_chord_.due()) due(*leave_chord_.due());
+  if (retake_at_) due(*retake_at_);
   return timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, std::max(timeout, 1));
 }
 
@@ -99,8 +133,36 @@ void WindowHost::delivered(Uint32 timestamp) {
 
 void WindowHost::deliver_key(std::uint16_t code, pc::Input& input, Uint32 timestamp) {
   flush_motion(input);  // keep the order of pointer and keys
-  input.key(code);
+  pen_.key(input, code);
   delivered(timestamp);
+}
+
+bool WindowHost::deliver_pointer(pc::Input& input) {
+  if (delivered_ || !pen_.pending()) return false;
+  pen_.screen(presenter_.showing_text(), presenter_.mode_width(), presenter_.mode_height());
+  if (!pen_.deliver(input)) return false;
+  delivered(SDL_GetTicks());
+  stop_polling_ = true;  // what the finger made goes first, one item a wait
+  return true;
+}
+
+void WindowHost::on_finger(const SDL_TouchFingerEvent& f, pc::Input& input) {
+  using Type = hosts::PointerEvent::Type;
+  // A finger is taken on the screen the program shows now: a text screen's tap goes on.
+  if (presenter_.stale(input.screen_version())) present(input);
+  int window_w = 0, window_h = 0;
+  SDL_GetWindowSize(window_, &window_w, &window_h);
+  const int x = static_cast<int>(f.x * static_cast<float>(window_w));
+  const int y = static_cast<int>(f.y * static_cast<float>(window_h));
+  const Rect& r = presenter_.picture();
+  const int mode_w = presenter_.mode_width(), mode_h = presenter_.mode_height();
+  Point at{-1, -1};  // off the picture
+  if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) at = window_to_mode(x, y, r, mode_w, mode_h);
+  const Type type = f.type == SDL_FINGERDOWN ? Type::down : f.type == SDL_FINGERUP ? Type::up : Type::move;
+  pen_.screen(presenter_.showing_text(), mode_w, mode_h);
+  pen_.take(
+      {type, hosts::PointerEvent::Kind::touch, static_cast<int>(f.fingerId), at.x, at.y, 0, presenter_.showing_text()});
+  if (pen_.pending()) stop_polling_ = true;
 }
 
 void WindowHost::flush_motion(pc::Input& input) {
@@ -142,6 +204,11 @@ bool WindowHost::handle_window(const SDL_Event& e) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       if (leave_chord_.holding()) notices_.clear();
       leave_chord_.cancel();
+      if (lock_) take_back(Clock::now());
+      return true;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      if (lock_) take_back(Clock::now());
       return true;
     case SDL_WINDOWEVENT_CLOSE: return false;
     default: return true;
@@ -162,13 +229,23 @@ void WindowHost::handle(const SDL_Event& e, pc::Input& input) {
     case SDL_TEXTINPUT:
       for (const std::uint16_t code : keys_.text(e.text.text)) deliver_key(code, input, e.text.timestamp);
       break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      flush_motion(input);
+      on_finger(e.tfinger, input);
+      deliver_pointer(input);
+      break;
     case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // a finger, taken as a finger above
       if (!pending_motion_) pending_motion_time_ = e.motion.timestamp;
       pending_motion_ = SDL_Point{e.motion.x, e.motion.y};
       update_cursor(e.motion.x, e.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: on_button(e.button, input); break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID) on_button(e.button, input);
+      break;
     default: break;
   }
 }
@@ -226,6 +303,7 @@ void WindowHost::save(pc::Input& input) {
 
 [[noreturn]] void WindowHost::window_gone() {
   left_ = true;
+  gone_ = true;
   throw pc::HostStop{pc::status::window_closed, "the window was closed from outside"};
 }
 

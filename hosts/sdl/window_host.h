@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "hosts/headless/recording.h"
+#include "hosts/pointer/pointer_pen.h"
 #include "hosts/sdl/chords.h"
 #include "hosts/sdl/keys.h"
 #include "hosts/sdl/latency.h"
@@ -22,8 +23,9 @@ namespace hosts::sdl {
 
 class WindowHost final : public pc::Host {
  public:
-  // `fullscreen`: the window was opened full screen.
-  WindowHost(SDL_Window* window, bool lock, bool fullscreen);
+  // `fullscreen`: the window was opened full screen. `mouse_driver`: the PC has one,
+  // so fingers on a touch screen can draw.
+  WindowHost(SDL_Window* window, bool lock, bool fullscreen, bool mouse_driver = true);
 
   void wait(pc::Input& input) override;
 
@@ -32,6 +34,8 @@ class WindowHost final : public pc::Host {
   void start_run();
   [[nodiscard]] bool took_input() const { return took_input_; }
   [[nodiscard]] bool left() const { return left_; }
+  // The window was destroyed by another program (or its drawing is gone).
+  [[nodiscard]] bool gone() const { return gone_; }
 
   void set_fullscreen(bool on);
 
@@ -50,6 +54,8 @@ class WindowHost final : public pc::Host {
   int sleep_until_due(const pc::Input& input, SDL_Event& e);
   void on_key_down(const SDL_KeyboardEvent& k, pc::Input& input);
   void on_button(const SDL_MouseButtonEvent& b, pc::Input& input);
+  void on_finger(const SDL_TouchFingerEvent& f, pc::Input& input);
+  bool deliver_pointer(pc::Input& input);
   void deliver_key(std::uint16_t code, pc::Input& input, Uint32 timestamp);
   void flush_motion(pc::Input& input);
   void delivered(Uint32 timestamp);
@@ -57,6 +63,8 @@ class WindowHost final : public pc::Host {
   void save(pc::Input& input);
   void update_cursor(int x, int y);
   void run_timers(Clock::time_point now);
+  void tell_how_to_leave(const pc::Input& input);
+  void take_back(Clock::time_point now);
   [[noreturn]] void leave();
   [[noreturn]] void window_gone();
 
@@ -69,13 +77,20 @@ class WindowHost final : public pc::Host {
   LatencyLog latency_;
   KeyTranslator keys_;
   Recording recording_;  // the drawing so far, saved beside its picture
+  // Fingers on a touch screen, as the page's are: strokes start where they land.
+  hosts::PointerPen pen_;
 
   // What was delivered in this wait, and for the machine as a whole.
   bool delivered_ = false;
   bool stop_polling_ = false;
   bool took_input_ = false;
   bool left_ = false;
+  bool gone_ = false;
   std::uint64_t version_at_last_wait_ = 0;
+  // The child lock: the text screen last told how to leave on, and when to look again
+  // whether the window is back after it was minimised, hidden or covered.
+  std::uint64_t told_how_to_leave_ = 0;
+  std::optional<Clock::time_point> retake_at_;
   // A button event read while other input was being delivered: it reaches the program
   // in a wait of its own, after the moves before it.
   std::optional<SDL_MouseButtonEvent> held_button_;

@@ -16,10 +16,14 @@ const kTypes = {
   '.webmanifest': 'application/manifest+json',
 };
 
+const kMaxHeaderBytes = 4 * 1024 * 1024;
+
 // Resolves with the listening server and its address.
 export function serve(dir, port = 0) {
   const root = resolve(dir);
-  const server = createServer(async (request, response) => {
+  // Any address a browser sends is served: the page reads its settings from the query
+  // and answers a bad one itself (Chromium sends up to 2 MB).
+  const server = createServer({maxHeaderSize: kMaxHeaderBytes}, async (request, response) => {
     const fail = (code, text) => {
       response.writeHead(code, {'Content-Type': 'text/plain; charset=utf-8'});
       response.end(`${text}\n`);

@@ -276,7 +276,7 @@ int run_on(WebHost& host, const hosts::Options& options, bool trace) {
 }  // namespace
 
 // Runs the program once, from power-on, and returns its exit status. The page calls it
-// again for "Start again". With `trace` set, the graphics trace goes to the page.
+// again for "Draw again". With `trace` set, the graphics trace goes to the page.
 extern "C" EMSCRIPTEN_KEEPALIVE int web_run(const char* settings, int trace) {
   const auto options = options_of(settings);
   if (!options) return pc::status::bad_usage;

@@ -5,19 +5,28 @@
 //                                          EXPECTED (a headless screenshot) as the
 //                                          window shows pictures: 4:3, letterboxed
 //   notice XWD WIN_X WIN_Y WIN_W WIN_H EXPECTED.png ACTUAL.png
-//                                          the same, with a notice over the lower
-//                                          third of the picture and nothing else
+//                                          the same, with a notice over it: the
+//                                          pixels that differ lie in one band of
+//                                          rows at most a third of the window tall
+//   clear XWD WIN_X WIN_Y WIN_W WIN_H EXPECTED.png ACTUAL.png
+//                                          as notice, and the notice covers nothing
+//                                          the program drew: it lies on mode rows of
+//                                          one colour, or on the bars
 //   saved SAVED.png EXPECTED.png           a saved picture is EXPECTED as the window
 //                                          shows it, at 4:3
-//   ended OUT.png [TOBRELIN ARGS...]      the screen a headless run with no input
-//                                          ends on, as a picture
+//   ended OUT.png [TOBRELIN ARGS...]      the screen a headless run ends on (its
+//                                          input from --input=SCRIPT, else none), as
+//                                          a picture
 //   differ A.png B.png                     the two pictures differ
 //   close WINDOW_ID                        asks the window to close, as a window
 //                                          manager's close button does
+//   grabbed                                the keyboard and the pointer are both
+//                                          grabbed by some other client
 // Exit status 0 when the check holds, 1 when it does not (with the first difference on
 // standard error), 2 for bad use.
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -114,7 +123,10 @@ int map(char** a) {
   return 0;
 }
 
-int shot(char** a, bool notice) {
+enum class Expect { exact, notice, clear };
+
+int shot(char** a, Expect mode) {
+  const bool notice = mode != Expect::exact;
   Dump dump;
   if (const std::string reason = read_xwd(a[0], dump); !reason.empty()) {
     std::fprintf(stderr, "window_check: %s\n", reason.c_str());
@@ -132,6 +144,14 @@ int shot(char** a, bool notice) {
   std::vector<Rgb8> actual(static_cast<std::size_t>(ww) * static_cast<std::size_t>(wh));
   std::string verdict;
   long notice_pixels = 0;
+  int notice_top = wh, notice_bottom = -1;
+  // Mode rows of one colour: nothing drawn there.
+  std::vector<bool> blank(static_cast<std::size_t>(expected.height), true);
+  for (int y = 0; y < expected.height; ++y)
+    for (int x = 1; x < expected.width; ++x)
+      if (expected.pixels[static_cast<std::size_t>(y * expected.width + x)] !=
+          expected.pixels[static_cast<std::size_t>(y * expected.width)])
+        blank[static_cast<std::size_t>(y)] = false;
   for (int y = 0; y < wh; ++y) {
     for (int x = 0; x < ww; ++x) {
       const Rgb8 got = dump.pixels[static_cast<std::size_t>(wy + y) * static_cast<std::size_t>(dump.width) +
@@ -148,8 +168,14 @@ int shot(char** a, bool notice) {
         where = "mode pixel (" + std::to_string(m.x) + ", " + std::to_string(m.y) + ") colour " +
                 std::to_string(expected.pixels[static_cast<std::size_t>(m.y * expected.width + m.x)]);
       }
-      if (notice && !(got == should) && py >= picture.h * 2 / 3 && py < picture.h && px >= 0 && px < picture.w) {
+      const bool inside = px >= 0 && py >= 0 && px < picture.w && py < picture.h;
+      const bool on_drawing =
+          inside && !blank[static_cast<std::size_t>(
+                        hosts::sdl::window_to_mode(x, y, picture, expected.width, expected.height).y)];
+      if (notice && !(got == should) && !(mode == Expect::clear && on_drawing)) {
         ++notice_pixels;
+        notice_top = std::min(notice_top, y);
+        notice_bottom = std::max(notice_bottom, y);
         continue;
       }
       if (verdict.empty() && !(got == should)) {
@@ -162,7 +188,10 @@ int shot(char** a, bool notice) {
   }
   // A notice is letters on a box: thousands of pixels at any size.
   if (notice && verdict.empty() && notice_pixels < 2000)
-    verdict = "the notice: only " + std::to_string(notice_pixels) + " pixels differ in the picture's lower third";
+    verdict = "the notice: only " + std::to_string(notice_pixels) + " pixels differ";
+  if (notice && verdict.empty() && notice_bottom - notice_top + 1 > wh / 3)
+    verdict = "the notice: pixels differ from window row " + std::to_string(notice_top) + " to " +
+              std::to_string(notice_bottom) + ", more than a third of the window";
   if (verdict.empty()) return 0;
   static_assert(sizeof(Rgb8) == 3, "pixels are packed RGB");
   if (const std::string reason =
@@ -215,7 +244,16 @@ int ended(int n, char** a) {
     return 2;
   }
   const auto& options = std::get<hosts::Options>(parsed);
-  hosts::HeadlessHost host({});
+  std::vector<hosts::ScriptItem> items;
+  if (options.input_script) {
+    auto script = hosts::parse_script(*options.input_script);
+    if (std::holds_alternative<hosts::ScriptError>(script)) {
+      std::fprintf(stderr, "window_check: a bad --input script\n");
+      return 2;
+    }
+    items = std::get<std::vector<hosts::ScriptItem>>(std::move(script));
+  }
+  hosts::HeadlessHost host(std::move(items));
   pc::Machine machine(options.machine, host);
   hosts::ProgramArgs program_args(options.program_args);
   pc::run_program(machine, dos::main, program_args.argc(), program_args.argv());
@@ -245,14 +283,35 @@ int close_window(char** a) {
   return 0;
 }
 
+int grabbed() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "window_check: cannot open the display\n");
+    return 2;
+  }
+  const Window root = DefaultRootWindow(display);
+  const int keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  const int pointer =
+      XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+  XUngrabKeyboard(display, CurrentTime);
+  XUngrabPointer(display, CurrentTime);
+  XCloseDisplay(display);
+  if (keyboard == AlreadyGrabbed && pointer == AlreadyGrabbed) return 0;
+  std::fprintf(stderr, "window_check: not grabbed:%s%s\n", keyboard == AlreadyGrabbed ? "" : " the keyboard",
+               pointer == AlreadyGrabbed ? "" : " the pointer");
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   const int n = argc - 2;
   if (command == "map" && n == 6) return map(argv + 2);
-  if (command == "shot" && n == 7) return shot(argv + 2, false);
-  if (command == "notice" && n == 7) return shot(argv + 2, true);
+  if (command == "shot" && n == 7) return shot(argv + 2, Expect::exact);
+  if (command == "notice" && n == 7) return shot(argv + 2, Expect::notice);
+  if (command == "clear" && n == 7) return shot(argv + 2, Expect::clear);
+  if (command == "grabbed" && n == 0) return grabbed();
   if (command == "saved" && n == 2) return saved(argv + 2);
   if (command == "differ" && n == 2) return differ(argv + 2);
   if (command == "close" && n == 1) return close_window(argv + 2);

@@ -9,15 +9,14 @@ import './controls.js';
 import {present} from './picture.js';
 import {clearQueue, keyTaken, nextEvent, takeEvent} from './queue.js';
 import {keepFocus, state} from './state.js';
-import {button, colourKeys, onPress, stopHold} from './strip.js';
+import {arrowKeys, colourKeys, noMouse, onPress, setKeysLive, stopHold} from './strip.js';
 import {reloading, startUpdates, update} from './updates.js';
 import {pause, setModule, showWatching} from './watch.js';
 
 const faultLine = document.getElementById('fault');
-const againButton = button('start again', 'again',
-    '<svg viewBox="0 0 48 48"><path d="M14 10v28l24-14z" fill="#fff"/></svg>');
-againButton.id = 'again';
-againButton.hidden = true;
+const endedBox = document.getElementById('ended');
+const endedWhat = document.getElementById('ended-what');
+const againButton = document.getElementById('again');
 
 // ---- Standard output to the browser's console ---------------------------------
 let line = '';
@@ -68,16 +67,23 @@ function fault(message) {
   console.error(`tobrelin: ${message}`);
 }
 
+// Once the program has ended, the page says so over its last screen, with one large
+// key to draw again; the keys that would type into the ended program are greyed.
 function ended(status) {
   state.phase = 'ended';
   state.status = status;
   stopHold();
   if (line) stdout([0x0a]);
   if (status !== 0) console.log(`tobrelin: the program ended with status ${status}`);
-  againButton.hidden = false;
+  // The status is the error number's low byte; the graphics library's numbers are negative.
+  const number = status > 127 ? status - 256 : status;
+  endedWhat.textContent = status === 0 ? 'The drawing has ended.' :
+    `The program ended with an error report: error number ${number}.`;
+  endedBox.hidden = false;
   showWatching(true);
   document.body.classList.remove('watching');
   document.body.classList.add('ended');
+  setKeysLive(false);
   againButton.focus({preventScroll: true});
 }
 
@@ -87,9 +93,10 @@ let settings = '';
 function run() {
   // A newer version of the page that waited takes over now, with a fresh page.
   if (update()) return;
-  againButton.hidden = true;
+  endedBox.hidden = true;
   showWatching(false);
   document.body.classList.remove('ended');
+  setKeysLive(true);
   clearQueue();
   state.phase = 'running';
   state.status = null;
@@ -103,11 +110,11 @@ function run() {
 }
 onPress(againButton, run);
 
-function noMouse() {}
-
 startUpdates();
 try {
   settings = settingsOf(window.location.search);
+  // Without a mouse the strip has the arrow keys, for a child with only a finger.
+  arrowKeys(!state.mouse);
   createTobrelin({
     page: {present, takeEvent, nextEvent, stdout, fault, ended, keyTaken, colourKeys, noMouse, pause,
       trace: (bytes) => {

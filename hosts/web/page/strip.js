@@ -84,8 +84,72 @@ for (let i = 0; i < 9; i++) {
   pictureButtons.push([b, 'figures', i]);
 }
 typing(button('new picture (Enter)', 'clear', kIcons.clear), 'Enter', 'Enter');
+
+// The arrow keys, large, for a child without a mouse. A held key repeats at the
+// keyboard's own rate: after half a second, then 10.9 times a second.
+const kRepeatDelayMs = 500;
+const kRepeatEveryMs = 1000 / 10.9;
+const kArrows = [['ArrowUp', 'up', 'M24 8l14 16h-9v16h-10v-16h-9z'],
+  ['ArrowDown', 'down', 'M24 40l14-16h-9v-16h-10v16h-9z'], ['ArrowLeft', 'left', 'M8 24l16-14v9h16v10h-16v9z'],
+  ['ArrowRight', 'right', 'M40 24l-16-14v9h-16v10h16v9z']];
+const arrowButtons = kArrows.map(([code, name, path]) => {
+  const b = button(`move ${name} (arrow key)`, `arrow ${name}`,
+      `<svg viewBox="0 0 48 48"><path d="${path}" fill="#fff"/></svg>`);
+  b.dataset.code = code;
+  b.hidden = true;
+  let timer = null;
+  const stop = () => {
+    clearTimeout(timer);
+    timer = null;
+  };
+  const repeat = (ms) => {
+    timer = setTimeout(() => {
+      postKey(code, code);
+      repeat(kRepeatEveryMs);
+    }, ms);
+  };
+  b.addEventListener('pointerdown', (e) => {
+    if (e.button !== 0 || b.disabled) return;
+    b.setPointerCapture(e.pointerId);
+    stop();
+    postKey(code, code);
+    repeat(kRepeatDelayMs);
+  });
+  for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) b.addEventListener(type, stop);
+  b.addEventListener('click', (e) => {
+    if (e.detail === 0 && !b.disabled) postKey(code, code);  // assistive technology, no pointer
+  });
+  return b;
+});
+
+// Shows the arrow keys (or not).
+export function arrowKeys(shown) {
+  for (const b of arrowButtons) b.hidden = !shown;
+  document.body.classList.toggle('arrows', shown);
+}
+
+// A finger touched the picture of a PC without a mouse: a short notice says what to use.
+const notice = document.getElementById('notice');
+let noticeTimer = null;
+export function noMouse() {
+  notice.textContent = 'No mouse here: draw with the arrow keys.';
+  notice.hidden = false;
+  clearTimeout(noticeTimer);
+  noticeTimer = setTimeout(() => {
+    notice.hidden = true;
+  }, 3000);
+}
 export const endButton = button('end: hold for two seconds (Q U)', 'end', `${kIcons.end}<span class="progress"></span>`);
 endButton.id = 'end';
+
+// The keys that type into the program are greyed once it has ended, and live again
+// when it starts again.
+export function setKeysLive(live) {
+  for (const b of strip.querySelectorAll('button.key[data-code], #end')) {
+    b.classList.toggle('dead', !live);
+    b.disabled = !live || b.classList.contains('absent');
+  }
+}
 
 // Colour keys of the screen, each in its colour as the screen shows it (0xRRGGBB, or
 // -1 where the screen has no such key); the keys a screen lacks keep their place, so
@@ -94,7 +158,7 @@ export function colourKeys(colours) {
   for (const [i, colour] of colours.entries()) {
     const b = colourButtons[i];
     b.classList.toggle('absent', colour < 0);
-    b.disabled = colour < 0;
+    b.disabled = colour < 0 || b.classList.contains('dead');
     if (colour >= 0) b.firstChild.style.background = `#${colour.toString(16).padStart(6, '0')}`;
   }
   showPictures(state.colours);

@@ -1,7 +1,7 @@
 // Working offline. The service worker (sw.js) keeps every file of one version of the
 // page. A newer version is fetched whole in the background and waits; it takes over,
 // with a reload, only where nothing is lost: before anything was typed or drawn, or at
-// "Start again".
+// "Draw again".
 import {state} from './state.js';
 
 let registration = null;

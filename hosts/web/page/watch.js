@@ -3,23 +3,22 @@
 // as a moving picture", made by the module's own movie code. The program has one set
 // of globals, so these are offered only while no drawing runs.
 import {keepFocus, state} from './state.js';
-import {button, onPress} from './strip.js';
+import {onPress} from './strip.js';
 
-const kIcons = {
-  watch: '<svg viewBox="0 0 48 48"><circle cx="24" cy="24" r="16" fill="none" stroke="#fff" stroke-width="4"/>' +
-    '<path d="M20 16v16l12-8z" fill="#fff"/></svg>',
-  movie: '<svg viewBox="0 0 48 48"><rect x="6" y="12" width="36" height="24" fill="none" stroke="#fff" ' +
-    'stroke-width="4"/><path d="M12 12v24M36 12v24" stroke="#fff" stroke-width="2" stroke-dasharray="3 3"/>' +
-    '<path d="M21 18v12l9-6z" fill="#fff"/></svg>',
-  open: '<svg viewBox="0 0 48 48"><path d="M6 14h14l4 4h18v20H6z" fill="none" stroke="#fff" stroke-width="4"/>' +
-    '</svg>',
-};
-export const watchButton = button('watch again', 'watch', kIcons.watch);
-export const movieButton = button('save as a moving picture', 'movie', kIcons.movie);
-export const openButton = button('open a recording', 'open', kIcons.open);
-watchButton.id = 'watch';
-movieButton.id = 'movie';
-openButton.id = 'open-recording';
+// The choices beside "Draw again" at the end of a drawing.
+const endedBox = document.getElementById('ended');
+function choice(text, id) {
+  const b = document.createElement('button');
+  b.type = 'button';
+  b.className = 'choice';
+  b.id = id;
+  b.textContent = text;
+  endedBox.appendChild(b);
+  return b;
+}
+export const watchButton = choice('Watch again', 'watch');
+export const movieButton = choice('Save as a moving picture', 'movie');
+export const openButton = choice('Open a recording', 'open-recording');
 const fileInput = document.createElement('input');
 fileInput.type = 'file';
 fileInput.accept = '.recording,text/plain';
@@ -99,6 +98,7 @@ onPress(watchButton, () => {
   const script = recordingToPlay();
   state.phase = 'watching';
   showWatching(false);
+  endedBox.hidden = true;
   document.body.classList.remove('ended');
   document.body.classList.add('watching');
   keepFocus();

@@ -1,6 +1,6 @@
 // The web page in headless Chromium: it shows exactly what the native machine shows
 // for the same keys and pointer movements, keeps the browser's own key reactions away
-// from the picture, and ends with the last text screen and "Start again".
+// from the picture, and ends with the last text screen and "Draw again".
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {after, before, describe, test} from 'node:test';
@@ -190,7 +190,7 @@ describe('the web page', () => {
     await page.close();
   });
 
-  test('Q U and the closing notice end the run; "Start again" starts a new one', kTimeout, async () => {
+  test('Q U and the closing notice end the run; "Draw again" starts a new one', kTimeout, async () => {
     const page = await openPage(browser);
     // A tap on a text screen goes on, as a key would (a tablet has no keys).
     // The rest of that touch does not draw.
@@ -208,11 +208,11 @@ describe('the web page', () => {
     const state = await page.evaluate(() => ({
       status: window.tobrelin.status,
       text: window.tobrelin.text,
-      again: !document.getElementById('again').hidden,
-      label: document.getElementById('again').getAttribute('aria-label'),
+      again: !document.getElementById('ended').hidden,
+      label: document.getElementById('again').textContent,
       focus: document.activeElement.id,
     }));
-    assert.deepEqual(state, {status: 0, text: true, again: true, label: 'start again', focus: 'again'});
+    assert.deepEqual(state, {status: 0, text: true, again: true, label: 'Draw again', focus: 'again'});
     const last = await canvasPicture(page);
     assert.ok(coloursIn(last, 0, 0, last.width - 1, last.height - 1).size > 1, 'the last text screen is shown');
 

@@ -83,7 +83,7 @@ describe('the page by finger and by mouse', () => {
         // Away from the middle, so the figures are not all on one spot.
         for (let i = 0; i < 5; i++) await page.keyboard.press('ArrowLeft');
       }
-      const buttons = await pressed.$$('#strip button.key[data-code]');
+      const buttons = await pressed.$$('#strip button.key[data-code]:not(.arrow)');
       assert.equal(buttons.length, kStripKeys.length, 'one strip key for each of the program\'s keys');
       for (const [i, [code, key]] of kStripKeys.entries()) {
         await typed.keyboard.press(key);
