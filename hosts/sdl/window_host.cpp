@@ -99,10 +99,14 @@ void WindowHost::wait(pc::Input& input) {
 
     // One look at the X server per pass: the wait reads what has come (sleeping only
     // when nothing has), and the rest of what it read is taken from SDL's queue as it is.
+    // What woke the wait is always taken; the rest only until an item must wait for a
+    // wait of its own.
     SDL_Event e;
-    for (int got = sleep_until_due(input, e); got == 1 && !stop_polling_;
-         got = SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT))
+    for (int got = sleep_until_due(input, e); got == 1;
+         got = SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) {
       handle(e, input);
+      if (stop_polling_) break;
+    }
     flush_motion(input);
   }
 }
