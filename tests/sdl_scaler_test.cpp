@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +46,24 @@ TEST(PictureRect, FourThreeCentredInTheWindow) {
   for (const Case& c : cases) {
     const Rect r = picture_rect(c.w, c.h);
     EXPECT_EQ(r, c.want) << c.w << "x" << c.h << " gave " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+  }
+}
+
+// The picture against a calculation of its own: the widest 4:3 area the window holds,
+// with any odd pixel of the bars on the right or at the bottom.
+TEST(PictureRect, MatchesAnIndependentCalculation) {
+  for (int window_w = 1; window_w <= 240; ++window_w) {
+    for (int window_h = 1; window_h <= 240; ++window_h) {
+      const int w = std::min(window_w, window_h * 4 / 3), h = std::min(window_h, window_w * 3 / 4);
+      const Rect want = w > 0 && h > 0 ? Rect{(window_w - w) / 2, (window_h - h) / 2, w, h} : Rect{};
+      const Rect r = picture_rect(window_w, window_h);
+      ASSERT_EQ(r, want) << window_w << "x" << window_h << " gave " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+      if (w > 0 && h > 0) {
+        const int right = window_w - r.x - r.w, bottom = window_h - r.y - r.h;
+        ASSERT_TRUE(right - r.x == 0 || right - r.x == 1) << window_w << "x" << window_h;
+        ASSERT_TRUE(bottom - r.y == 0 || bottom - r.y == 1) << window_w << "x" << window_h;
+      }
+    }
   }
 }
 
@@ -161,6 +181,59 @@ TEST(ScaleTaps, EvenCrispPixelsAtAnySize) {
     for (int i = 0; i < src; ++i) EXPECT_NEAR(cover[static_cast<std::size_t>(i)], even, 0.01) << "pixel " << i;
   }
 }
+
+// Each tap against a calculation of its own, in floating point: a larger picture mixes
+// a window pixel that straddles an edge by the share of it past the edge, a smaller
+// one samples at the middle of the window pixel; both round to the nearest 256th.
+Tap expected_tap(int x, int src, int dst) {
+  const long double s = src, d = dst;
+  long double first = 0, share = 0;  // the source pixel, and the share of the next one
+  if (dst >= src) {
+    const long double start = x * s / d, end = (x + 1) * s / d;
+    first = std::floor(start);
+    share = std::max(0.0L, end - (first + 1)) / (end - start);
+  } else {
+    const long double middle = (x + 0.5L) * s / d - 0.5L;
+    first = std::floor(middle);
+    share = middle - first;
+  }
+  const int a = static_cast<int>(first);
+  const auto weight = static_cast<std::uint32_t>(std::lround(share * 256));
+  if (weight == 256) return Tap{a + 1, a + 1, 0};
+  if (weight == 0 || a + 1 >= src) return Tap{a, a, 0};
+  return Tap{a, a + 1, weight};
+}
+
+struct Axis {
+  int src, dst;
+};
+
+void PrintTo(const Axis& a, std::ostream* os) { *os << a.src << " over " << a.dst; }
+
+class ScaleTapsAxis : public ::testing::TestWithParam<Axis> {};
+
+TEST_P(ScaleTapsAxis, MatchAnIndependentCalculation) {
+  const auto [src, dst] = GetParam();
+  const std::vector<Tap> taps = scale_taps(src, dst);
+  ASSERT_EQ(taps.size(), static_cast<std::size_t>(dst));
+  for (int x = 0; x < dst; ++x) {
+    const Tap want = expected_tap(x, src, dst);
+    const Tap& got = taps[static_cast<std::size_t>(x)];
+    ASSERT_EQ(got, want) << "at " << x << ": " << got.a << ", " << got.b << " weight " << got.weight << ", not "
+                         << want.a << ", " << want.b << " weight " << want.weight;
+  }
+}
+
+// The modes' widths and heights over pictures of common and odd sizes, larger and
+// smaller than the mode.
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ScaleTapsAxis,
+    ::testing::Values(Axis{640, 640}, Axis{640, 1440}, Axis{640, 1024}, Axis{640, 641}, Axis{640, 1023}, Axis{640, 333},
+                      Axis{640, 101}, Axis{720, 961}, Axis{720, 1440}, Axis{320, 1440}, Axis{320, 1023}, Axis{320, 239},
+                      Axis{350, 480}, Axis{350, 1080}, Axis{350, 481}, Axis{350, 767}, Axis{350, 250}, Axis{350, 75},
+                      Axis{200, 480}, Axis{200, 1080}, Axis{200, 767}, Axis{200, 249}, Axis{200, 75}, Axis{400, 1079},
+                      Axis{480, 2160}, Axis{3, 7}, Axis{7, 3}),
+    [](const auto& p) { return std::to_string(p.param.src) + "Over" + std::to_string(p.param.dst); });
 
 TEST(Mix, EachByteOnItsOwn) {
   struct Case {
