@@ -101,11 +101,17 @@ void WindowHost::wait(pc::Input& machine) {
     }
     run_timers(now);
 
+    // One look at the X server per pass: the wait reads what has come (sleeping only
+    // when nothing has), and the rest of what it read is taken from SDL's queue as it is.
+    // What woke the wait is always taken; the rest only until an item must wait for a
+    // wait of its own.
     SDL_Event e;
-    while (!stop_polling_ && SDL_PollEvent(&e)) handle(e, input);
+    for (int got = sleep_until_due(input, e); got == 1;
+         got = SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+      handle(e, input);
+      if (stop_polling_) break;
+    }
     flush_motion(input);
-    if (delivered_) continue;
-    if (sleep_until_due(input, e) == 1) handle(e, input);
   }
 }
 
