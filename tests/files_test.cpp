@@ -161,7 +161,15 @@ const Case kCases[] = {
      "[ \"$(stat -c %a keep.png)\" = 640 ] && grep -q PNG keep.png",
      {},
      {"keep.png"}},
-    {"a folder", "", SHOT("."), 4, "cannot write screenshot .: is a folder", "true", {}, {}},
+    {"a folder", "", SHOT("."), 4, "cannot write screenshot .: it is a folder", "true", {}, {}},
+    {"a link to a file in a missing folder",
+     "ln -s no/such/x.png l.png",
+     SHOT("l.png"),
+     4,
+     "cannot write screenshot l.png: it is a link to no/such/x.png, whose folder no/such does not exist",
+     "[ -L l.png ]",
+     {},
+     {}},
     {"a missing folder", "", SHOT("no/such/x.png"), 4, "the folder no/such does not exist", "true", {}, {}},
     {"a full disk: the screenshot",
      "echo older >full.png",
@@ -226,6 +234,54 @@ const Case kCases[] = {
      "the screenshot t.txt is the same file as the trace t.txt",
      "[ -f t.txt ]",
      {"t.txt"},
+     {}},
+    {"standard input's script is the trace",
+     "printf xQU123456 >s.txt",
+     "\"$T\" --headless --input-file=- --trace=s.txt <s.txt",
+     2,
+     "the trace s.txt is the same file as standard input",
+     "true",
+     {},
+     {}},
+    {"/dev/stdin as the script is the trace",
+     "printf xQU123456 >s.txt",
+     "\"$T\" --headless --input-file=/dev/stdin --trace=s.txt <s.txt",
+     2,
+     "the trace s.txt is the same file as standard input",
+     "true",
+     {},
+     {}},
+    {"standard input's script names itself for a screenshot",
+     "printf 'x<shot s.txt>QU123456' >s.txt",
+     "\"$T\" --headless --input-file=- <s.txt",
+     2,
+     "the screenshot s.txt is the same file as standard input",
+     "true",
+     {},
+     {}},
+    {"a piped script's screenshot is standard input, refused at the item",
+     "echo mine >i.txt",
+     "printf 'x<shot i.txt>QU123456' | \"$T\" --headless --input-file=/dev/fd/3 3<&0 <i.txt >/dev/null",
+     2,
+     "the screenshot i.txt is the same file as standard input",
+     "true",
+     {},
+     {}},
+    {"the trace through /dev/stdin",
+     "printf xQU123456 >s.txt",
+     "\"$T\" --headless --input-file=- --trace=/dev/stdin 0<>s.txt",
+     2,
+     "the trace /dev/stdin is the same file as standard input",
+     "true",
+     {},
+     {}},
+    {"the trace through an inherited descriptor",
+     "printf xQU123456 >s.txt",
+     "\"$T\" --headless --input-file=s.txt --trace=/proc/self/fd/3 3<>s.txt",
+     2,
+     "the trace /proc/self/fd/3 is the same file as the input file s.txt",
+     "true",
+     {},
      {}},
     {"no window: the trace is not touched",
      "echo good >good.txt",
@@ -520,8 +576,9 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringAWrite,
                                          Interruption{"SIGKILL_unnamed", SIGKILL, true}),
                          [](const testing::TestParamInfo<Interruption>& row) { return row.param.name; });
 
-// A file the user may not write is refused, as is a trace there. The check is the
-// system's own (as root every file is writable), so these run as another user.
+// A file the user may not write is refused, as is a trace there, and so is a file the
+// user may write in a folder they may not (the new file is made beside it). The check
+// is the system's own (as root every file is writable), so these run as another user.
 TEST(FileRefusals, AFileTheUserMayNotWriteIsLeftAsItWas) {
   std::string as_user;
   if (::geteuid() == 0) {
@@ -532,21 +589,34 @@ TEST(FileRefusals, AFileTheUserMayNotWriteIsLeftAsItWas) {
   const fs::path io = testing_support::fresh_temp_dir("read-only-io");
   fs::permissions(dir, fs::perms::all);
   fs::permissions(io, fs::perms::all);
-  ASSERT_EQ(shell(dir, io, "echo mine >ro.png && echo mine >ro.txt && chmod 444 ro.png ro.txt").status, 0);
+  ASSERT_EQ(shell(dir, io,
+                  "echo mine >ro.png && echo mine >ro.txt && chmod 444 ro.png ro.txt && mkdir shut && "
+                  "echo mine >shut/w.png && chmod 666 shut/w.png")
+                .status,
+            0);
   if (!as_user.empty()) {
-    ASSERT_EQ(shell(dir, io, "chown 65534:65534 ro.png ro.txt").status, 0);
+    ASSERT_EQ(shell(dir, io, "chown 65534:65534 ro.png ro.txt shut/w.png").status, 0);
   }
+  ASSERT_EQ(shell(dir, io, "chmod 555 shut").status, 0);
   const auto before = snapshot(dir);
-  const std::string runs[] = {
-      as_user + "\"$T\" --headless '--input=x<shot ro.png>QU123456' >/dev/null",
-      as_user + "\"$T\" --headless --trace=ro.txt --input=xQU123456 >/dev/null",
+  const auto shut_before = snapshot(dir / "shut");
+  const std::pair<std::string, std::string> runs[] = {
+      {as_user + "\"$T\" --headless '--input=x<shot ro.png>QU123456' >/dev/null",
+       "cannot write screenshot ro.png: this user may not write the file, so it was left as it was"},
+      {as_user + "\"$T\" --headless --trace=ro.txt --input=xQU123456 >/dev/null",
+       "cannot write trace ro.txt: this user may not write the file, so it was left as it was"},
+      {as_user + "\"$T\" --headless '--input=x<shot shut/w.png>QU123456' >/dev/null",
+       "cannot write screenshot shut/w.png: this user may not write in the folder shut, so the file was left as it "
+       "was"},
   };
-  for (const std::string& run : runs) {
+  for (const auto& [run, message] : runs) {
     const Outcome r = shell(dir, io, run);
     EXPECT_EQ(r.status, 4) << run << ": " << r.err;
-    EXPECT_NE(r.err.find("this user may not write the file, so it was left as it was"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, "tobrelin: " + message + "\n");
     EXPECT_EQ(snapshot(dir), before) << run;
+    EXPECT_EQ(snapshot(dir / "shut"), shut_before) << run;
   }
+  fs::permissions(dir / "shut", fs::perms::all);
   fs::remove_all(dir);
   fs::remove_all(io);
 }

@@ -66,6 +66,26 @@ TEST(UserDirs, OnlyAFileIsRead) {
   fs::remove_all(dir);
 }
 
+TEST(UserDirs, AHugeFileIsReadOnlyAsFarAsASaneSize) {
+  // A sparse file of 1 GB: read whole, it took a gigabyte and seconds before a save.
+  const fs::path dir = testing_support::fresh_temp_dir("sdl_user_dirs_huge");
+  const fs::path file = dir / "user-dirs.dirs";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "XDG_PICTURES_DIR=\"$HOME/Early\"\n" << std::string(hosts::sdl::kLongestUserDirs, '#') << "\n";
+    out << "XDG_PICTURES_DIR=\"$HOME/Late\"\n";
+  }
+  fs::resize_file(file, std::uintmax_t{1} << 30);
+  testing::internal::CaptureStderr();
+  const auto text = read_user_dirs(dir.string());
+  const std::string notice = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(text.has_value());
+  EXPECT_LE(text->size(), hosts::sdl::kLongestUserDirs);
+  EXPECT_EQ(pictures_folder(nullptr, "/home/u", text), "/home/u/Early");
+  EXPECT_EQ(notice, "tobrelin: " + file.string() + " is longer than 64 KiB; only its first 64 KiB were read\n");
+  fs::remove_all(dir);
+}
+
 class SavePicture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -121,6 +141,14 @@ TEST_F(SavePicture, FolderThatIsAFileFailsWithAReasonAndWritesNothing) {
   EXPECT_NE(r.reason, "");
   EXPECT_NE(r.reason.find("Pictures"), std::string::npos) << r.reason;
   EXPECT_EQ(r.path, "");
+  EXPECT_EQ(files(), std::vector<std::string>{"Pictures"});
+}
+
+TEST_F(SavePicture, ADanglingLinkAsTheFolderNamesTheLinkAndItsTarget) {
+  fs::create_directory_symlink(dir_ / "gone", dir_ / "Pictures");
+  const auto r = save_picture(picture_, (dir_ / "Pictures").string(), when_);
+  EXPECT_EQ(r.reason,
+            (dir_ / "Pictures").string() + " is a link to " + (dir_ / "gone").string() + ", which does not exist");
   EXPECT_EQ(files(), std::vector<std::string>{"Pictures"});
 }
 

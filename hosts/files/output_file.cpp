@@ -73,7 +73,7 @@ Target follow_links(const std::string& path) {
     const ssize_t n = ::readlink(at.c_str(), link.data(), link.size());
     if (n < 0) return Target{"", -1, reason_of(errno)};
     link.resize(static_cast<std::size_t>(n));
-    at = link.starts_with('/') ? link : folder_of(at) + "/" + link;
+    at = link.starts_with('/') || at.find('/') == std::string::npos ? link : folder_of(at) + "/" + link;
   }
 }
 
@@ -124,13 +124,14 @@ std::string OutputFile::open(const std::string& path) {
     return write_to(::fcntl(target.descriptor, F_DUPFD_CLOEXEC, 3));
   }
   const std::string name = name_of(target.path);
-  if (name.empty() || name == "." || name == "..") return "is a folder";
+  if (name.empty() || name == "." || name == "..") return "it is a folder";
 
   mode_t mode = new_file_mode();
   std::optional<std::pair<uid_t, gid_t>> owner;
   struct stat st {};
-  if (::stat(target.path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return "is a folder";
+  const bool replaces = ::stat(target.path.c_str(), &st) == 0;
+  if (replaces) {
+    if (S_ISDIR(st.st_mode)) return "it is a folder";
     if (!S_ISREG(st.st_mode)) {
       // A device or a FIFO is a place to write to, not a file to replace.
       return write_to(::open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
@@ -148,7 +149,11 @@ std::string OutputFile::open(const std::string& path) {
   const std::string folder = folder_of(target.path);
   struct stat folder_st {};
   if (::stat(folder.c_str(), &folder_st) != 0) {
-    if (errno == ENOENT) return "the folder " + folder + " does not exist";
+    if (errno == ENOENT) {
+      // Through a link, the file the link names is what cannot be made.
+      if (target.path != path) return "it is a link to " + target.path + ", whose folder " + folder + " does not exist";
+      return "the folder " + folder + " does not exist";
+    }
     return reason_of(errno);
   }
   if (!S_ISDIR(folder_st.st_mode)) return folder + " is not a folder";
@@ -173,6 +178,12 @@ std::string OutputFile::open(const std::string& path) {
     temporary.clear();
     errno = error;
     if (error != EEXIST) break;
+  }
+  if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+    // A file is replaced by a new one made beside it, so a file this user may write is
+    // still left as it was in a folder they may not write.
+    if (replaces) return "this user may not write in the folder " + folder + ", so the file was left as it was";
+    return "this user may not write in the folder " + folder;
   }
   if (fd < 0) return "cannot make a file in the folder " + folder + ": " + reason_of(errno);
   // The new file keeps the owner and permissions of the one it replaces, where it may.
@@ -263,10 +274,20 @@ bool FileIdentity::same_file(const FileIdentity& other) const {
   return path == other.path;
 }
 
+FileIdentity identify_descriptor(int fd, const std::string& path) {
+  FileIdentity id;
+  id.path = path;
+  struct stat st {};
+  id.regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (id.regular) id.node.emplace(st.st_dev, st.st_ino);
+  return id;
+}
+
 FileIdentity identify(const std::string& path) {
   FileIdentity id;
   const Target target = follow_links(path);
-  if (target.descriptor >= 0 || !target.reason.empty()) {
+  if (target.descriptor >= 0) return identify_descriptor(target.descriptor, path);
+  if (!target.reason.empty()) {
     id.regular = false;
     id.path = path;
     return id;

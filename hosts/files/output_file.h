@@ -68,7 +68,8 @@ class OutputFile {
 std::string write_file(const std::string& path, const std::function<std::string(std::FILE*)>& fill);
 
 // What a path names once its links are followed, to tell whether two paths name the
-// same file before either is written.
+// same file before either is written. A path to one of the process's open files
+// (/dev/stdin, /proc/self/fd/N) names the file open there.
 struct FileIdentity {
   std::string path;                             // absolute, links followed where they exist
   std::optional<std::pair<dev_t, ino_t>> node;  // the file, when it exists
@@ -76,5 +77,7 @@ struct FileIdentity {
   [[nodiscard]] bool same_file(const FileIdentity& other) const;
 };
 FileIdentity identify(const std::string& path);
+// The file open on descriptor `fd`, described as `path`.
+FileIdentity identify_descriptor(int fd, const std::string& path);
 
 }  // namespace hosts

@@ -15,22 +15,31 @@
 namespace hosts {
 namespace {
 
-// The files a run names: none may be named twice, or one would be written over
-// another (a screenshot over the trace, the trace over the script).
+// The files a run reads and writes: none that is written may be another of them, or
+// it would be written over (a screenshot over the trace, the trace over the script,
+// or over the file standard input reads).
 class NamedFiles {
  public:
-  // Adds the file `path`, described as `what`; returns a fault when it is a file
-  // already named.
-  std::string add(const std::string& what, const std::string& path) {
-    FileIdentity id = identify(path);
-    for (const auto& [other_what, other] : named_)
-      if (id.same_file(other)) return what + " is the same file as " + other_what + "; name each file once";
-    if (id.regular) named_.emplace_back(what, std::move(id));
+  // Adds the file `path`, described as `what`, that the run writes (or only reads);
+  // returns a fault when a file it writes is another one of them.
+  std::string add(const std::string& what, const std::string& path, bool written = true) {
+    return add(what, identify(path), written);
+  }
+  std::string add(const std::string& what, FileIdentity id, bool written) {
+    for (const Named& other : named_)
+      if ((written || other.written) && id.same_file(other.id))
+        return what + " is the same file as " + other.what + "; name each file once";
+    if (id.regular) named_.push_back(Named{what, std::move(id), written});
     return {};
   }
 
  private:
-  std::vector<std::pair<std::string, FileIdentity>> named_;
+  struct Named {
+    std::string what;
+    FileIdentity id;
+    bool written;
+  };
+  std::vector<Named> named_;
 };
 
 int fail(int status, const std::string& message) {
@@ -51,8 +60,10 @@ int run_headless(const Options& options, ShotWriter write_shot) {
   }
 
   NamedFiles files;
+  files.add("standard input", identify_descriptor(0, "standard input"), false);
   if (options.input_file && *options.input_file != "-")
-    if (const auto fault = files.add("the input file " + *options.input_file, *options.input_file); !fault.empty())
+    if (const auto fault = files.add("the input file " + *options.input_file, *options.input_file, false);
+        !fault.empty())
       return fail(pc::status::bad_usage, fault);
   if (!options.trace_path.empty())
     if (const auto fault = files.add("the trace " + options.trace_path, options.trace_path); !fault.empty())

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,10 +55,16 @@ std::optional<std::string> read_user_dirs(const std::string& config) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
-  std::string text;
-  char buffer[4096];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) text.append(buffer, static_cast<std::size_t>(in.gcount()));
+  // The file is a few lines; whatever it holds, only so much is read.
+  std::string text(kLongestUserDirs + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
   if (in.bad()) return std::nullopt;
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kLongestUserDirs) {
+    text.resize(kLongestUserDirs);
+    text.resize(text.rfind('\n') + 1);  // whole lines only (none: npos + 1 is 0)
+    std::fprintf(stderr, "tobrelin: %s is longer than 64 KiB; only its first 64 KiB were read\n", path.c_str());
+  }
   return text;
 }
 
@@ -84,6 +91,10 @@ SaveResult save_picture(const RgbPicture& picture, const std::string& folder, co
   // One wording per cause, whichever step finds it.
   if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
     result.reason = folder + " is not a folder";
+    return result;
+  }
+  if (fs::is_symlink(fs::symlink_status(folder, ec)) && !fs::exists(folder, ec)) {
+    result.reason = folder + " is a link to " + fs::read_symlink(folder, ec).string() + ", which does not exist";
     return result;
   }
   fs::create_directories(folder, ec);

@@ -1,6 +1,7 @@
 // Saving the picture on the screen (Ctrl+Alt+S) into the user's pictures folder.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -22,7 +23,9 @@ std::string pictures_folder(const char* env_pictures, std::string_view home,
                             const std::optional<std::string>& user_dirs);
 
 // The text of user-dirs.dirs in the folder `config`, or nothing when it is missing,
-// unreadable or not a file.
+// unreadable or not a file. Only its whole lines within the first kLongestUserDirs
+// bytes are read; a longer file gets a one-line notice on standard error.
+inline constexpr std::size_t kLongestUserDirs = 64 * 1024;
 std::optional<std::string> read_user_dirs(const std::string& config);
 
 // The same, from the environment and the user's files.
