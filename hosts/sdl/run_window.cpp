@@ -62,7 +62,7 @@ int run_window(const Options& options) {
     return pc::status::no_display;
   }
   sdl::watch_x11_window(window);
-  sdl::WindowHost host(window, options.lock, options.fullscreen || options.lock);
+  sdl::WindowHost host(window, options.lock, options.fullscreen || options.lock, options.machine.mouse);
   if (options.fullscreen || options.lock) sdl::ask_fullscreen_before_map(window);
   SDL_ShowWindow(window);
   if (options.lock) {

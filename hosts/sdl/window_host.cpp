@@ -15,8 +15,13 @@ constexpr auto kRetake = 250ms;       // the child lock looks again whether it i
 constexpr const char* kHowToLeave = "Child lock: hold Ctrl+Alt+Q for two seconds to leave";
 }  // namespace
 
-WindowHost::WindowHost(SDL_Window* window, bool lock, bool fullscreen)
-    : lock_(lock), window_(window), presenter_(window), fullscreen_(window, fullscreen), notices_(window) {}
+WindowHost::WindowHost(SDL_Window* window, bool lock, bool fullscreen, bool mouse_driver)
+    : lock_(lock),
+      window_(window),
+      presenter_(window),
+      fullscreen_(window, fullscreen),
+      notices_(window),
+      pen_(mouse_driver) {}
 
 void WindowHost::start_run() {
   presenter_.forget_shown();
@@ -76,6 +81,7 @@ void WindowHost::wait(pc::Input& input) {
     held_button_.reset();
     on_button(b, input);
   }
+  deliver_pointer(input);
   for (;;) {
     if (delivered_) {
       version_at_last_wait_ = input.screen_version();
@@ -91,11 +97,13 @@ void WindowHost::wait(pc::Input& input) {
     }
     run_timers(now);
 
+    // One look at the X server per pass: the wait reads what has come (sleeping only
+    // when nothing has), and the rest of what it read is taken from SDL's queue as it is.
     SDL_Event e;
-    while (!stop_polling_ && SDL_PollEvent(&e)) handle(e, input);
+    for (int got = sleep_until_due(input, e); got == 1 && !stop_polling_;
+         got = SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT))
+      handle(e, input);
     flush_motion(input);
-    if (delivered_) continue;
-    if (sleep_until_due(input, e) == 1) handle(e, input);
   }
 }
 
@@ -123,8 +131,36 @@ void WindowHost::delivered(Uint32 timestamp) {
 
 void WindowHost::deliver_key(std::uint16_t code, pc::Input& input, Uint32 timestamp) {
   flush_motion(input);  // keep the order of pointer and keys
-  input.key(code);
+  pen_.key(input, code);
   delivered(timestamp);
+}
+
+bool WindowHost::deliver_pointer(pc::Input& input) {
+  if (delivered_ || !pen_.pending()) return false;
+  pen_.screen(presenter_.showing_text(), presenter_.mode_width(), presenter_.mode_height());
+  if (!pen_.deliver(input)) return false;
+  delivered(SDL_GetTicks());
+  stop_polling_ = true;  // what the finger made goes first, one item a wait
+  return true;
+}
+
+void WindowHost::on_finger(const SDL_TouchFingerEvent& f, pc::Input& input) {
+  using Type = hosts::PointerEvent::Type;
+  // A finger is taken on the screen the program shows now: a text screen's tap goes on.
+  if (presenter_.stale(input.screen_version())) present(input);
+  int window_w = 0, window_h = 0;
+  SDL_GetWindowSize(window_, &window_w, &window_h);
+  const int x = static_cast<int>(f.x * static_cast<float>(window_w));
+  const int y = static_cast<int>(f.y * static_cast<float>(window_h));
+  const Rect& r = presenter_.picture();
+  const int mode_w = presenter_.mode_width(), mode_h = presenter_.mode_height();
+  Point at{-1, -1};  // off the picture
+  if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) at = window_to_mode(x, y, r, mode_w, mode_h);
+  const Type type = f.type == SDL_FINGERDOWN ? Type::down : f.type == SDL_FINGERUP ? Type::up : Type::move;
+  pen_.screen(presenter_.showing_text(), mode_w, mode_h);
+  pen_.take(
+      {type, hosts::PointerEvent::Kind::touch, static_cast<int>(f.fingerId), at.x, at.y, 0, presenter_.showing_text()});
+  if (pen_.pending()) stop_polling_ = true;
 }
 
 void WindowHost::flush_motion(pc::Input& input) {
@@ -191,13 +227,23 @@ void WindowHost::handle(const SDL_Event& e, pc::Input& input) {
     case SDL_TEXTINPUT:
       for (const std::uint16_t code : keys_.text(e.text.text)) deliver_key(code, input, e.text.timestamp);
       break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      flush_motion(input);
+      on_finger(e.tfinger, input);
+      deliver_pointer(input);
+      break;
     case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // a finger, taken as a finger above
       if (!pending_motion_) pending_motion_time_ = e.motion.timestamp;
       pending_motion_ = SDL_Point{e.motion.x, e.motion.y};
       update_cursor(e.motion.x, e.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: on_button(e.button, input); break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID) on_button(e.button, input);
+      break;
     default: break;
   }
 }

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "hosts/pointer/pointer_pen.h"
 #include "hosts/sdl/chords.h"
 #include "hosts/sdl/keys.h"
 #include "hosts/sdl/latency.h"
@@ -21,8 +22,9 @@ namespace hosts::sdl {
 
 class WindowHost final : public pc::Host {
  public:
-  // `fullscreen`: the window was opened full screen.
-  WindowHost(SDL_Window* window, bool lock, bool fullscreen);
+  // `fullscreen`: the window was opened full screen. `mouse_driver`: the PC has one,
+  // so fingers on a touch screen can draw.
+  WindowHost(SDL_Window* window, bool lock, bool fullscreen, bool mouse_driver = true);
 
   void wait(pc::Input& input) override;
 
@@ -50,6 +52,8 @@ class WindowHost final : public pc::Host {
   int sleep_until_due(const pc::Input& input, SDL_Event& e);
   void on_key_down(const SDL_KeyboardEvent& k, pc::Input& input);
   void on_button(const SDL_MouseButtonEvent& b, pc::Input& input);
+  void on_finger(const SDL_TouchFingerEvent& f, pc::Input& input);
+  bool deliver_pointer(pc::Input& input);
   void deliver_key(std::uint16_t code, pc::Input& input, Uint32 timestamp);
   void flush_motion(pc::Input& input);
   void delivered(Uint32 timestamp);
@@ -70,6 +74,8 @@ class WindowHost final : public pc::Host {
   LeaveChord leave_chord_;
   LatencyLog latency_;
   KeyTranslator keys_;
+  // Fingers on a touch screen, as the page's are: strokes start where they land.
+  hosts::PointerPen pen_;
 
   // What was delivered in this wait, and for the machine as a whole.
   bool delivered_ = false;
