@@ -178,15 +178,17 @@ TEST_F(PresenterTest, ANoticeGoesWhereNothingIsDrawn) {
   struct Case {
     std::string name;
     int window_w, window_h;
-    int drawn_from, drawn_to;  // mode rows drawn on (vertical lines), the rest blank
+    int blank_from, blank_to;  // mode rows left blank; the others are drawn on
     std::string where;         // "bar", "blank" or "foot"
+    int step;                  // the notice shown at its size (1) or at 1 pixel per font pixel (its scale)
   };
   const std::vector<Case> cases = {
-      {"tall bars below and above", 960, 1000, 0, 349, "bar"},
-      {"blank rows under the drawing", 960, 720, 0, 200, "blank"},
-      {"blank rows over the drawing", 960, 720, 150, 349, "blank"},
-      {"a drawing over all rows", 960, 720, 0, 349, "foot"},
-      {"short bars", 1280, 1024, 0, 349, "foot"},
+      {"tall bars below and above", 960, 1000, 1, 0, "bar", 1},
+      {"blank rows under the drawing", 960, 720, 201, 349, "blank", 1},
+      {"blank rows over the drawing", 960, 720, 0, 149, "blank", 1},
+      {"a narrow blank band, room for a smaller notice", 960, 720, 150, 174, "blank", 2},
+      {"a drawing over all rows", 960, 720, 1, 0, "foot", 1},
+      {"short bars", 1280, 1024, 1, 0, "foot", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -199,7 +201,15 @@ TEST_F(PresenterTest, ANoticeGoesWhereNothingIsDrawn) {
       dos::registerbgidriver(dos::EGAVGA_driver);
       int d = dos::VGA, m = dos::VGAMED;
       dos::initgraph(&d, &m, "");
-      for (int x = 0; x < 640; x += 7) dos::line(x, c.drawn_from, x, c.drawn_to);
+      const bool blank_band = c.blank_from <= c.blank_to;
+      for (int x = 0; x < 640; x += 7) {
+        if (!blank_band) {
+          dos::line(x, 0, x, 349);
+          continue;
+        }
+        if (c.blank_from > 0) dos::line(x, 0, x, c.blank_from - 1);
+        if (c.blank_to < 349) dos::line(x, c.blank_to + 1, x, 349);
+      }
       presenter.present(machine);
       const hosts::sdl::Rect p = presenter.picture();
       hosts::sdl::NoticeImage notice = hosts::sdl::draw_notice("Picture saved", p.w, p.h, std::nullopt);
@@ -207,8 +217,9 @@ TEST_F(PresenterTest, ANoticeGoesWhereNothingIsDrawn) {
       presenter.set_notice(&notice);
       presenter.present(machine);
       const hosts::sdl::Rect at = presenter.notice_at();
-      EXPECT_EQ(at.w, notice.at.w);  // room enough at its own size in every case
-      EXPECT_EQ(at.h, notice.at.h);
+      ASSERT_EQ(notice.scale, 2);
+      EXPECT_EQ(at.w * c.step, notice.at.w);
+      EXPECT_EQ(at.h * c.step, notice.at.h);
       if (c.where == "bar") {
         EXPECT_TRUE(at.y >= p.h || at.y + at.h <= 0) << "notice at y " << at.y;
         EXPECT_GE(at.y + p.y, 0);
@@ -220,9 +231,27 @@ TEST_F(PresenterTest, ANoticeGoesWhereNothingIsDrawn) {
         // away from the drawing.
         ASSERT_GE(at.y, 0);
         ASSERT_LE(at.y + at.h, p.h);
-        for (int y = std::max(0, at.y - notice.margin / 2); y < std::min(p.h, at.y + at.h + notice.margin / 2); ++y) {
+        const int gap = notice.margin / c.step / 2;
+        for (int y = std::max(0, at.y - gap); y < std::min(p.h, at.y + at.h + gap); ++y) {
           const int row = hosts::sdl::window_to_mode(p.x, p.y + y, p, 640, 350).y;
-          EXPECT_TRUE(row < c.drawn_from || row > c.drawn_to) << "window row " << y << " shows mode row " << row;
+          EXPECT_TRUE(row >= c.blank_from && row <= c.blank_to) << "window row " << y << " shows mode row " << row;
+        }
+        // Shown as drawn: the notice's own pixels, every step-th of them.
+        SDL_Surface* s = SDL_GetWindowSurface(window);
+        const int inside_x = p.x + at.x + at.w / 2;
+        for (int y = p.y + at.y; y < p.y + at.y + at.h; ++y) {
+          std::uint32_t pixel = 0;
+          std::memcpy(&pixel,
+                      static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch +
+                          static_cast<std::ptrdiff_t>(inside_x) * s->format->BytesPerPixel,
+                      s->format->BytesPerPixel);
+          Uint8 r = 0, g = 0, b = 0;
+          SDL_GetRGB(pixel, s->format, &r, &g, &b);
+          const std::uint32_t want =
+              notice
+                  .pixels[static_cast<std::size_t>((y - p.y - at.y) * c.step) * static_cast<std::size_t>(notice.at.w) +
+                          static_cast<std::size_t>((inside_x - p.x - at.x) * c.step)];
+          EXPECT_EQ((std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b, want) << "window row " << y;
         }
       }
     }
