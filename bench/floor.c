@@ -15,6 +15,9 @@ static Uint32 colour(const SDL_Surface* surface, unsigned n) {
 }
 
 int main(void) {
+  /* The window's pixels go to the X server as they are, as Tobrelin's do: SDL would
+   * otherwise draw them through its 3D renderer. */
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     fprintf(stderr, "floor: %s\n", SDL_GetError());
     return 1;

@@ -50,6 +50,10 @@ struct FrameView {
   std::span<const std::uint8_t> changed;
   int first_changed = 0;  // the band holding every changed row; empty (first > last)
   int last_changed = -1;  // when nothing changed
+  // The columns holding every change in those rows (the whole width after a change of
+  // mode, size or palette); empty (first > last) when nothing changed.
+  int first_changed_column = 0;
+  int last_changed_column = -1;
 };
 
 enum class MouseButton { left = 0, right = 1, middle = 2 };

@@ -131,6 +131,8 @@ FrameView Machine::take_frame() {
   if (first != flags.end()) {
     v.first_changed = static_cast<int>(first - flags.begin());
     v.last_changed = static_cast<int>(flags.rend() - std::find_if(flags.rbegin(), flags.rend(), marked)) - 1;
+    v.first_changed_column = handed_.left();
+    v.last_changed_column = handed_.right();
   }
   return v;
 }

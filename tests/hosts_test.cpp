@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 #include "hosts/files/png.h"
@@ -36,6 +37,41 @@ TEST(Script, TypesCharactersAndNamedKeys) {
   ASSERT_EQ(items.size(), expected.size());
   for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(key_of(items[i]), expected[i]) << i;
 }
+
+// One named key, with its modifiers, against the BIOS word the PC's keyboard gives
+// for it: scan code in the high byte, character in the low (0 for a key with none).
+struct ScriptKeyCase {
+  const char* name;
+  const char* script;
+  std::uint16_t bios;
+};
+
+void PrintTo(const ScriptKeyCase& c, std::ostream* os) { *os << c.name << " " << c.script; }
+
+class ScriptKeys : public ::testing::TestWithParam<ScriptKeyCase> {};
+
+TEST_P(ScriptKeys, TypeTheirBiosWord) {
+  const auto items = parse_ok(GetParam().script);
+  ASSERT_EQ(items.size(), 1U);
+  EXPECT_EQ(key_of(items[0]), GetParam().bios);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modifiers, ScriptKeys,
+    ::testing::Values(ScriptKeyCase{"ShiftA", "<Shift+a>", 0x1E41}, ScriptKeyCase{"ShiftZ", "<Shift+z>", 0x2C5A},
+                      ScriptKeyCase{"ShiftQ", "<Shift+q>", 0x1051}, ScriptKeyCase{"ShiftF1", "<Shift+F1>", 0x5400},
+                      ScriptKeyCase{"ShiftF10", "<Shift+F10>", 0x5D00},
+                      ScriptKeyCase{"ShiftTab", "<Shift+Tab>", 0x0F00}, ScriptKeyCase{"CtrlA", "<Ctrl+a>", 0x1E01},
+                      ScriptKeyCase{"CtrlC", "<Ctrl+c>", 0x2E03}, ScriptKeyCase{"CtrlQ", "<Ctrl+q>", 0x1011},
+                      ScriptKeyCase{"CtrlZ", "<Ctrl+z>", 0x2C1A}, ScriptKeyCase{"CtrlF1", "<Ctrl+F1>", 0x5E00},
+                      ScriptKeyCase{"CtrlF10", "<Ctrl+F10>", 0x6700}, ScriptKeyCase{"CtrlLeft", "<Ctrl+Left>", 0x7300},
+                      ScriptKeyCase{"CtrlRight", "<Ctrl+Right>", 0x7400},
+                      ScriptKeyCase{"CtrlHome", "<Ctrl+Home>", 0x7700}, ScriptKeyCase{"CtrlEnd", "<Ctrl+End>", 0x7500},
+                      ScriptKeyCase{"CtrlPageUp", "<Ctrl+PageUp>", 0x8400},
+                      ScriptKeyCase{"CtrlPageDown", "<Ctrl+PageDown>", 0x7600},
+                      ScriptKeyCase{"CtrlEnter", "<Ctrl+Enter>", 0x1C0A}, ScriptKeyCase{"AltX", "<Alt+x>", 0x2D00},
+                      ScriptKeyCase{"AltF4", "<Alt+F4>", 0x6B00}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Script, MouseShotsAndTypeahead) {
   const auto items = parse_ok(

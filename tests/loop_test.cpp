@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "display/display.h"
@@ -109,9 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
 // --- Quit rule -------------------------------------------------------------------
 
 struct QuitCase {
+  std::string name;
   std::string keys;
   bool quits;
 };
+
+void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name << " (" << c.keys << ")"; }
 
 class QuitRule : public ::testing::TestWithParam<QuitCase> {};
 
@@ -124,14 +129,17 @@ TEST_P(QuitRule, EndsTheLoopOnlyOnUDirectlyAfterQ) {
   EXPECT_EQ(r.status, c.quits ? 0 : pc::status::input_ended) << c.keys;
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, QuitRule,
-                         ::testing::Values(QuitCase{"QU", true}, QuitCase{"qu", true}, QuitCase{"qU", true},
-                                           QuitCase{"Q<F3>U", true}, QuitCase{"Q<Up><Left>U", true},
-                                           QuitCase{"Q<Alt+x>U", true}, QuitCase{"Q<move 100 100>U", true},
-                                           QuitCase{"Q<click left>U", true}, QuitCase{"QQU", true},
-                                           QuitCase{"Q<Enter>U", false}, QuitCase{"QXU", false}, QuitCase{"Q U", false},
-                                           QuitCase{"Q0U", false}, QuitCase{"U", false}, QuitCase{"UQ", false},
-                                           QuitCase{"Q", false}, QuitCase{"<Ctrl+q>U", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, QuitRule,
+    ::testing::Values(QuitCase{"QU", "QU", true}, QuitCase{"LowerQu", "qu", true}, QuitCase{"LowerQUpperU", "qU", true},
+                      QuitCase{"FlowerBetween", "Q<F3>U", true}, QuitCase{"ArrowsBetween", "Q<Up><Left>U", true},
+                      QuitCase{"AltKeyBetween", "Q<Alt+x>U", true}, QuitCase{"MoveBetween", "Q<move 100 100>U", true},
+                      QuitCase{"ClickBetween", "Q<click left>U", true}, QuitCase{"QQU", "QQU", true},
+                      QuitCase{"EnterBetween", "Q<Enter>U", false}, QuitCase{"LetterBetween", "QXU", false},
+                      QuitCase{"SpaceBetween", "Q U", false}, QuitCase{"ZeroBetween", "Q0U", false},
+                      QuitCase{"UAlone", "U", false}, QuitCase{"UThenQ", "UQ", false}, QuitCase{"QAlone", "Q", false},
+                      QuitCase{"CtrlQThenU", "<Ctrl+q>U", false}),
+    [](const auto& p) { return p.param.name; });
 
 TEST(QuitRule, QThenF3DrawsTheFlowerBeforeTheEnd) {
   const auto r = run(whole("Q<F3>"));  // Q F3 Q U: the second Q re-arms
@@ -141,33 +149,61 @@ TEST(QuitRule, QThenF3DrawsTheFlowerBeforeTheEnd) {
 
 // --- Pen-up rule -------------------------------------------------------------------
 
+// What a key does to the pen, as the drawing loop's rule has it: digits and Enter
+// put back the pen as it was before the key, the function keys, arrows and mouse
+// movement leave it alone, Z lifts it, and every other key and any button release put
+// it down.
+enum class Pen { kept, down, up };
+
 struct PenCase {
-  std::string keys;  // typed after Z, before the arrow that shows the pen
-  bool up;
+  std::string name;
+  std::string keys;  // typed with the pen up (after Z) or down, before the arrow that shows it
+  Pen after;
   std::vector<std::string> args = {};
 };
 
-class PenUpRule : public ::testing::TestWithParam<PenCase> {};
+class PenUpRule : public ::testing::TestWithParam<std::tuple<PenCase, bool>> {};
 
 TEST_P(PenUpRule, DecidesWhetherTheNextMoveDraws) {
-  const PenCase& c = GetParam();
-  const auto r = run(whole("Z" + c.keys + "<Down>"), c.args);
+  const auto& [c, up_before] = GetParam();
+  const auto r = run(whole((up_before ? "Z" : "") + c.keys + "<Down>"), c.args);
   ASSERT_EQ(r.status, 0);
+  const bool up = c.after == Pen::kept ? up_before : c.after == Pen::up;
   const Lines tail = last(loop_calls(r.trace), 2);
   ASSERT_EQ(tail.size(), 2u);
-  EXPECT_EQ(tail[0].substr(0, 7), c.up ? "moveto " : "lineto ") << "Z" << c.keys;
+  EXPECT_EQ(tail[0].substr(0, 7), up ? "moveto " : "lineto ") << (up_before ? "Z" : "") << c.keys;
 }
+
+void PrintTo(const PenCase& c, std::ostream* os) { *os << c.name << " (" << c.keys << ")"; }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, PenUpRule,
-    ::testing::Values(PenCase{"", true}, PenCase{"<Right>", true}, PenCase{"<F1>", true}, PenCase{"<Enter>", true},
-                      PenCase{"5", true}, PenCase{"1", true}, PenCase{"9", true}, PenCase{"Z", true},
-                      PenCase{"<move 100 100>", true}, PenCase{"<press left>", true}, PenCase{"<Space>", false},
-                      PenCase{"Y", false}, PenCase{"W", false}, PenCase{"Q", false}, PenCase{"U", false},
-                      PenCase{"0", false}, PenCase{"<Esc>", false}, PenCase{"a", false}, PenCase{"<click left>", false},
-                      PenCase{"<click middle>", false}, PenCase{"<click right>", false}, PenCase{"5<Space>", false},
-                      // On 4 colours B and W change no colour but still put the pen down.
-                      PenCase{"B", false, {"CGA"}}, PenCase{"W", false, {"CGA"}}, PenCase{"5", true, {"CGA"}}));
+    ::testing::Combine(
+        ::testing::Values(
+            PenCase{"NoKey", "", Pen::kept}, PenCase{"Digit1", "1", Pen::kept}, PenCase{"Digit2", "2", Pen::kept},
+            PenCase{"Digit3", "3", Pen::kept}, PenCase{"Digit4", "4", Pen::kept}, PenCase{"Digit5", "5", Pen::kept},
+            PenCase{"Digit6", "6", Pen::kept}, PenCase{"Digit7", "7", Pen::kept},
+            PenCase{"Digit8", "8", Pen::kept},
+            PenCase{"Digit9", "9", Pen::kept},
+            PenCase{"Digit5OnCga", "5", Pen::kept, {"CGA"}}, PenCase{"Enter", "<Enter>", Pen::kept},
+            PenCase{"F1", "<F1>", Pen::kept}, PenCase{"F2", "<F2>", Pen::kept}, PenCase{"F3", "<F3>", Pen::kept},
+            PenCase{"F4", "<F4>", Pen::kept}, PenCase{"F5", "<F5>", Pen::kept}, PenCase{"F6", "<F6>", Pen::kept},
+            PenCase{"F7", "<F7>", Pen::kept}, PenCase{"F8", "<F8>", Pen::kept}, PenCase{"F9", "<F9>", Pen::kept},
+            PenCase{"F10", "<F10>", Pen::kept},
+            PenCase{"Right", "<Right>", Pen::kept}, PenCase{"Up", "<Up>", Pen::kept},
+            PenCase{"AltX", "<Alt+x>", Pen::kept}, PenCase{"MouseMove", "<move 100 100>", Pen::kept},
+            PenCase{"ButtonPress", "<press left>", Pen::kept}, PenCase{"Space", "<Space>", Pen::down},
+            PenCase{"Y", "Y", Pen::down}, PenCase{"B", "B", Pen::down}, PenCase{"G", "G", Pen::down},
+            PenCase{"R", "R", Pen::down}, PenCase{"W", "W", Pen::down}, PenCase{"LowerY", "y", Pen::down},
+            // On 4 colours B and W change no colour but still put the pen down.
+            PenCase{"BOnCga", "B", Pen::down, {"CGA"}}, PenCase{"WOnCga", "W", Pen::down, {"CGA"}},
+            PenCase{"Z", "Z", Pen::up}, PenCase{"LowerZ", "z", Pen::up}, PenCase{"Q", "Q", Pen::down},
+            PenCase{"U", "U", Pen::down}, PenCase{"Zero", "0", Pen::down}, PenCase{"UnknownLetter", "X", Pen::down},
+            PenCase{"Escape", "<Esc>", Pen::down}, PenCase{"LeftRelease", "<click left>", Pen::down},
+            PenCase{"MiddleRelease", "<click middle>", Pen::down}, PenCase{"RightRelease", "<click right>", Pen::down},
+            PenCase{"DigitThenSpace", "5<Space>", Pen::down}, PenCase{"SpaceThenDigit", "<Space>5", Pen::down}),
+        ::testing::Bool()),
+    [](const auto& p) { return std::get<0>(p.param).name + (std::get<1>(p.param) ? "PenUp" : "PenDown"); });
 
 // A digit keeps the pen as it was before it: down stays down.
 TEST(PenUpRule, DigitKeepsAPenThatWasDown) {
@@ -270,6 +306,8 @@ struct MouseCase {
   std::string script;
   Lines calls;
 };
+
+void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name << " (" << c.script << ")"; }
 
 class MouseEvents : public ::testing::TestWithParam<MouseCase> {};
 

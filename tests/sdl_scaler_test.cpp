@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +46,24 @@ TEST(PictureRect, FourThreeCentredInTheWindow) {
   for (const Case& c : cases) {
     const Rect r = picture_rect(c.w, c.h);
     EXPECT_EQ(r, c.want) << c.w << "x" << c.h << " gave " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+  }
+}
+
+// The picture against a calculation of its own: the widest 4:3 area the window holds,
+// with any odd pixel of the bars on the right or at the bottom.
+TEST(PictureRect, MatchesAnIndependentCalculation) {
+  for (int window_w = 1; window_w <= 240; ++window_w) {
+    for (int window_h = 1; window_h <= 240; ++window_h) {
+      const int w = std::min(window_w, window_h * 4 / 3), h = std::min(window_h, window_w * 3 / 4);
+      const Rect want = w > 0 && h > 0 ? Rect{(window_w - w) / 2, (window_h - h) / 2, w, h} : Rect{};
+      const Rect r = picture_rect(window_w, window_h);
+      ASSERT_EQ(r, want) << window_w << "x" << window_h << " gave " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+      if (w > 0 && h > 0) {
+        const int right = window_w - r.x - r.w, bottom = window_h - r.y - r.h;
+        ASSERT_TRUE(right - r.x == 0 || right - r.x == 1) << window_w << "x" << window_h;
+        ASSERT_TRUE(bottom - r.y == 0 || bottom - r.y == 1) << window_w << "x" << window_h;
+      }
+    }
   }
 }
 
@@ -162,6 +182,59 @@ TEST(ScaleTaps, EvenCrispPixelsAtAnySize) {
   }
 }
 
+// Each tap against a calculation of its own, in floating point: a larger picture mixes
+// a window pixel that straddles an edge by the share of it past the edge, a smaller
+// one samples at the middle of the window pixel; both round to the nearest 256th.
+Tap expected_tap(int x, int src, int dst) {
+  const long double s = src, d = dst;
+  long double first = 0, share = 0;  // the source pixel, and the share of the next one
+  if (dst >= src) {
+    const long double start = x * s / d, end = (x + 1) * s / d;
+    first = std::floor(start);
+    share = std::max(0.0L, end - (first + 1)) / (end - start);
+  } else {
+    const long double middle = (x + 0.5L) * s / d - 0.5L;
+    first = std::floor(middle);
+    share = middle - first;
+  }
+  const int a = static_cast<int>(first);
+  const auto weight = static_cast<std::uint32_t>(std::lround(share * 256));
+  if (weight == 256) return Tap{a + 1, a + 1, 0};
+  if (weight == 0 || a + 1 >= src) return Tap{a, a, 0};
+  return Tap{a, a + 1, weight};
+}
+
+struct Axis {
+  int src, dst;
+};
+
+void PrintTo(const Axis& a, std::ostream* os) { *os << a.src << " over " << a.dst; }
+
+class ScaleTapsAxis : public ::testing::TestWithParam<Axis> {};
+
+TEST_P(ScaleTapsAxis, MatchAnIndependentCalculation) {
+  const auto [src, dst] = GetParam();
+  const std::vector<Tap> taps = scale_taps(src, dst);
+  ASSERT_EQ(taps.size(), static_cast<std::size_t>(dst));
+  for (int x = 0; x < dst; ++x) {
+    const Tap want = expected_tap(x, src, dst);
+    const Tap& got = taps[static_cast<std::size_t>(x)];
+    ASSERT_EQ(got, want) << "at " << x << ": " << got.a << ", " << got.b << " weight " << got.weight << ", not "
+                         << want.a << ", " << want.b << " weight " << want.weight;
+  }
+}
+
+// The modes' widths and heights over pictures of common and odd sizes, larger and
+// smaller than the mode.
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ScaleTapsAxis,
+    ::testing::Values(Axis{640, 640}, Axis{640, 1440}, Axis{640, 1024}, Axis{640, 641}, Axis{640, 1023}, Axis{640, 333},
+                      Axis{640, 101}, Axis{720, 961}, Axis{720, 1440}, Axis{320, 1440}, Axis{320, 1023}, Axis{320, 239},
+                      Axis{350, 480}, Axis{350, 1080}, Axis{350, 481}, Axis{350, 767}, Axis{350, 250}, Axis{350, 75},
+                      Axis{200, 480}, Axis{200, 1080}, Axis{200, 767}, Axis{200, 249}, Axis{200, 75}, Axis{400, 1079},
+                      Axis{480, 2160}, Axis{3, 7}, Axis{7, 3}),
+    [](const auto& p) { return std::to_string(p.param.src) + "Over" + std::to_string(p.param.dst); });
+
 TEST(Mix, EachByteOnItsOwn) {
   struct Case {
     std::uint32_t p, q, weight, want;
@@ -188,11 +261,16 @@ std::array<std::uint32_t, 16> test_colours() {
   return c;
 }
 
-TEST(Scaler, RedrawingTheChangedRowsGivesTheWholePictureScaledAgain) {
-  // The window redraws only the rows that changed: those rows, drawn over the old
-  // picture, must give what scaling the new picture whole gives, and they must be
-  // every window row that shows a changed row and no other.
-  const std::vector<std::pair<int, int>> changes = {{0, 0}, {5, 9}, {349, 349}, {100, 100}, {0, 349}};
+TEST(Scaler, RedrawingTheChangedAreaGivesTheWholePictureScaledAgain) {
+  // The window redraws only the part of the rows that changed: that area, drawn over
+  // the old picture, must give what scaling the new picture whole gives, and it must
+  // be every window pixel that shows a changed pixel and no other.
+  struct Change {
+    int first, last, left, right;  // source rows and columns
+  };
+  const std::vector<Change> changes = {{0, 0, 0, 639},     {5, 9, 0, 639},     {349, 349, 0, 639}, {100, 100, 0, 639},
+                                       {0, 349, 0, 639},   {40, 60, 300, 320}, {0, 0, 0, 0},       {349, 349, 639, 639},
+                                       {10, 30, 637, 639}, {200, 201, 1, 1}};
   const auto colours = test_colours();
   for (const Size& w : kWindows) {
     const Rect p = picture_rect(w.w, w.h);
@@ -201,25 +279,32 @@ TEST(Scaler, RedrawingTheChangedRowsGivesTheWholePictureScaledAgain) {
     const auto area = pitch * static_cast<std::size_t>(p.h);
     std::vector<std::uint32_t> before_shown(area, 0xDEADBEEFu);
     Scaler(640, 350, p.w, p.h).scale_rows(before.data(), 0, 349, before_shown.data(), pitch, colours);
-    for (const auto& [first, last] : changes) {
-      SCOPED_TRACE("rows " + std::to_string(first) + ".." + std::to_string(last) + " in " + std::to_string(p.w) + "x" +
+    for (const Change& c : changes) {
+      SCOPED_TRACE("rows " + std::to_string(c.first) + ".." + std::to_string(c.last) + ", columns " +
+                   std::to_string(c.left) + ".." + std::to_string(c.right) + " in " + std::to_string(p.w) + "x" +
                    std::to_string(p.h));
       std::vector<std::uint8_t> after = before;
-      std::fill(after.begin() + first * 640, after.begin() + (last + 1) * 640, std::uint8_t{15});
+      for (int y = c.first; y <= c.last; ++y)
+        for (int x = c.left; x <= c.right; ++x) after[static_cast<std::size_t>(y * 640 + x)] = 15;
       std::vector<std::uint32_t> shown = before_shown, whole(area, 0xDEADBEEFu);
       Scaler scaler(640, 350, p.w, p.h);
-      scaler.scale_rows(after.data(), first, last, shown.data(), pitch, colours);
+      scaler.scale_area(after.data(), c.first, c.last, c.left, c.right, shown.data(), pitch, colours);
       Scaler(640, 350, p.w, p.h).scale_rows(after.data(), 0, 349, whole.data(), pitch, colours);
       EXPECT_EQ(shown, whole);
       // Only the rows' own pixels are written: the padding keeps its value.
       EXPECT_EQ(whole[pitch - 1], 0xDEADBEEFu);
-      const std::vector<Tap> rows = scale_taps(350, p.h);
-      const auto [top, bottom] = scaler.rows_showing(first, last);
-      for (int y = 0; y < p.h; ++y) {
-        const Tap& t = rows[static_cast<std::size_t>(y)];
-        const bool shows = (t.a >= first && t.a <= last) || (t.b >= first && t.b <= last);
-        EXPECT_EQ(y >= top && y <= bottom, shows) << "window row " << y;
-      }
+      const auto shows = [](const Tap& t, int from, int to) {
+        return (t.a >= from && t.a <= to) || (t.b >= from && t.b <= to);
+      };
+      const std::vector<Tap> rows = scale_taps(350, p.h), columns = scale_taps(640, p.w);
+      const auto [top, bottom] = scaler.rows_showing(c.first, c.last);
+      for (int y = 0; y < p.h; ++y)
+        EXPECT_EQ(y >= top && y <= bottom, shows(rows[static_cast<std::size_t>(y)], c.first, c.last))
+            << "window row " << y;
+      const auto [left, right] = scaler.columns_showing(c.left, c.right);
+      for (int x = 0; x < p.w; ++x)
+        EXPECT_EQ(x >= left && x <= right, shows(columns[static_cast<std::size_t>(x)], c.left, c.right))
+            << "window column " << x;
     }
   }
 }

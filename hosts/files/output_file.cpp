@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace hosts {
 namespace {
@@ -26,6 +27,23 @@ bool unnamed_possible() {
 bool unnamed_allowed = false;
 bool unnamed_possible() { return false; }
 #endif
+
+OutputFile::Seam seam;
+
+void note(std::string_view step, const std::string& path) {
+  if (seam.step) seam.step(step, path);
+}
+
+// The steps that order matters for, each heard by the seam as it is taken.
+int synced(int fd, const std::string& path) {
+  note("fsync", path);
+  return ::fsync(fd);
+}
+
+int renamed(const std::string& from, const std::string& to) {
+  note("rename", to);
+  return ::rename(from.c_str(), to.c_str());
+}
 
 std::string reason_of(int error) { return std::strerror(error); }
 
@@ -168,10 +186,11 @@ std::string OutputFile::open(const std::string& path) {
   if (unnamed_possible()) fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
 #endif
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temporary = stem_ + random_suffix() + ".tmp";
+    temporary = stem_ + (seam.suffix ? seam.suffix() : random_suffix()) + ".tmp";
     // Held before it exists, so that no moment passes with a name a signal would leave.
     if (!removed_on_signal_.hold(temporary)) return "too many files being written at once";
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) note("create", temporary);
     if (fd >= 0) break;
     const int error = errno;
     removed_on_signal_.forget();
@@ -211,9 +230,10 @@ std::string OutputFile::open(const std::string& path) {
 int OutputFile::name_unnamed(int fd) {
   const std::string own = "/proc/self/fd/" + std::to_string(fd);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string temporary = stem_ + random_suffix() + ".tmp";
+    std::string temporary = stem_ + (seam.suffix ? seam.suffix() : random_suffix()) + ".tmp";
     if (!removed_on_signal_.hold(temporary)) return EMFILE;
     if (::linkat(AT_FDCWD, own.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      note("link", temporary);
       temporary_ = std::move(temporary);
       return 0;
     }
@@ -230,11 +250,12 @@ std::string OutputFile::commit() {
   int error = 0;
   if (std::fflush(f) != 0) error = errno;
   if (error == 0 && std::ferror(f)) error = EIO;
-  if (error == 0 && replacing_ && ::fsync(::fileno(f)) != 0) error = errno;
+  if (error == 0) note("write", target_);
+  if (error == 0 && replacing_ && synced(::fileno(f), target_) != 0) error = errno;
   if (error == 0 && replacing_ && temporary_.empty()) error = name_unnamed(::fileno(f));
   if (std::fclose(stream_.release()) != 0 && error == 0) error = errno;
   if (!replacing_) return error == 0 ? std::string() : reason_of(error);
-  if (error == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) error = errno;
+  if (error == 0 && renamed(temporary_, target_) != 0) error = errno;
   if (error != 0) {
     abandon();
     return reason_of(error);
@@ -259,6 +280,8 @@ void OutputFile::abandon() {
 }
 
 void OutputFile::allow_unnamed_files(bool allowed) { unnamed_allowed = allowed; }
+
+void OutputFile::set_seam(Seam hooks) { seam = std::move(hooks); }
 
 std::string write_file(const std::string& path, const std::function<std::string(std::FILE*)>& fill) {
   OutputFile file;

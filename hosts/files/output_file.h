@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "hosts/files/process.h"
 
@@ -50,6 +51,16 @@ class OutputFile {
   // Whether a new file may be made without a name (O_TMPFILE) where the system allows
   // it; when not, it has its hidden temporary name from the start. For tests.
   static void allow_unnamed_files(bool allowed);
+
+  // For tests that watch the writer: `step` hears each step on the disk as it is taken
+  // ("create" a hidden name, "write", "fsync", "link" a name to an unnamed file,
+  // "rename") with the path it concerns; `suffix` gives the random part of each hidden
+  // name. Empty members leave the writer as it is.
+  struct Seam {
+    std::function<void(std::string_view step, const std::string& path)> step;
+    std::function<std::string()> suffix;
+  };
+  static void set_seam(Seam seam);
 
  private:
   std::string write_to(int fd);

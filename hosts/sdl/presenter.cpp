@@ -86,8 +86,10 @@ bool Presenter::present(pc::Input& input) {
     return false;
   }
 
-  // The changed rows in bands, each drawn and sent to the screen on its own.
+  // The changed rows in bands, each drawn and sent to the screen on its own, only as
+  // wide as the change.
   rects_.clear();
+  const int left = full ? 0 : frame.first_changed_column, right = full ? frame.width - 1 : frame.last_changed_column;
   const auto changed = [&](int y) { return full || frame.changed[static_cast<std::size_t>(y)] != 0; };
   for (int y = full ? 0 : frame.first_changed; y <= (full ? frame.height - 1 : frame.last_changed);) {
     if (!changed(y)) {
@@ -98,7 +100,7 @@ bool Presenter::present(pc::Input& input) {
     for (int next = y + 1; next <= frame.last_changed && next - last <= kJoinGap; ++next)
       if (changed(next)) last = next;
     if (full) last = frame.height - 1;
-    draw_rows(surface, frame, y, last);
+    draw_rows(surface, frame, y, last, left, right);
     y = last + 1;
   }
   if (notice_ != nullptr) {
@@ -193,7 +195,7 @@ void Presenter::draw_notice(SDL_Surface* surface, const pc::FrameView& frame, bo
       clipped(Rect{area.x - picture_.x, area.y - picture_.y, area.w, area.h}, picture_.w, picture_.h);
   if (in_picture.h > 0) {
     const auto [first, last] = scaler_.sources_of(in_picture.y, in_picture.y + in_picture.h - 1);
-    draw_rows(surface, frame, first, last);
+    draw_rows(surface, frame, first, last, 0, frame.width - 1);
   }
   rects_.push_back(whole);
   if (now_at.w <= 0) return;
@@ -251,20 +253,22 @@ void Presenter::start_picture(SDL_Surface* surface, const pc::FrameView& frame) 
     if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
 }
 
-void Presenter::draw_rows(SDL_Surface* surface, const pc::FrameView& frame, int first, int last) {
+void Presenter::draw_rows(SDL_Surface* surface, const pc::FrameView& frame, int first, int last, int left, int right) {
   const auto [top, bottom] = scaler_.rows_showing(first, last);
-  if (top > bottom) return;
-  SDL_Rect to{picture_.x, picture_.y + top, picture_.w, bottom - top + 1};
+  const auto [x0, x1] = scaler_.columns_showing(left, right);
+  if (top > bottom || x0 > x1) return;
+  SDL_Rect to{picture_.x + x0, picture_.y + top, x1 - x0 + 1, bottom - top + 1};
   if (direct_) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     auto* origin = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(picture_.y) * surface->pitch +
                    static_cast<std::size_t>(picture_.x) * 4;
-    scaler_.scale_rows(frame.pixels, first, last, reinterpret_cast<std::uint32_t*>(origin),
+    scaler_.scale_area(frame.pixels, first, last, left, right, reinterpret_cast<std::uint32_t*>(origin),
                        static_cast<std::size_t>(surface->pitch) / 4, colours_);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   } else if (converted_surface_) {
-    scaler_.scale_rows(frame.pixels, first, last, converted_.data(), static_cast<std::size_t>(picture_.w), colours_);
-    SDL_Rect band{0, top, picture_.w, to.h};
+    scaler_.scale_area(frame.pixels, first, last, left, right, converted_.data(), static_cast<std::size_t>(picture_.w),
+                       colours_);
+    SDL_Rect band{x0, top, to.w, to.h};
     SDL_BlitSurface(converted_surface_.get(), &band, surface, &to);
   }
   rects_.push_back(to);

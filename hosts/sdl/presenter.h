@@ -1,5 +1,5 @@
 // Shows the PC's screen in the window: scaled to the window's 4:3 picture area, at most
-// once per display refresh, redrawing only the rows that changed. The picture is drawn
+// once per display refresh, redrawing only the part of the rows that changed. The picture is drawn
 // straight from the PC's indexed framebuffer into the window's own pixels (colour
 // lookup and scaling in one pass), so no full-size copy is made on the way.
 #pragma once
@@ -65,7 +65,8 @@ class Presenter {
   };
 
   void start_picture(SDL_Surface* surface, const pc::FrameView& frame);
-  void draw_rows(SDL_Surface* surface, const pc::FrameView& frame, int first, int last);
+  // Source rows first..last, columns left..right.
+  void draw_rows(SDL_Surface* surface, const pc::FrameView& frame, int first, int last, int left, int right);
   void draw_notice(SDL_Surface* surface, const pc::FrameView& frame, bool notice_changed);
   // Where the notice goes, and every how many of its pixels are shown.
   struct Placement {

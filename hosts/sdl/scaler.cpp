@@ -1,6 +1,7 @@
 #include "hosts/sdl/scaler.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace hosts::sdl {
 
@@ -78,14 +79,24 @@ Scaler::Scaler(int src_w, int src_h, int dst_w, int dst_h) {
   for (auto& l : lines_) l.resize(columns_.size());
 }
 
-std::pair<int, int> Scaler::rows_showing(int first, int last) const {
-  const int h = height();
-  int top = 0;
-  while (top < h && rows_[static_cast<std::size_t>(top)].b < first) ++top;
-  int bottom = h - 1;
-  while (bottom >= top && rows_[static_cast<std::size_t>(bottom)].a > last) --bottom;
-  return {top, bottom};
+namespace {
+
+// The destination pixels first..last (along one axis) that show any of source pixels
+// `from`..`to`: taps run in order, so they are one run.
+std::pair<int, int> showing(const std::vector<Tap>& taps, int from, int to) {
+  const int n = static_cast<int>(taps.size());
+  int first = 0;
+  while (first < n && taps[static_cast<std::size_t>(first)].b < from) ++first;
+  int last = n - 1;
+  while (last >= first && taps[static_cast<std::size_t>(last)].a > to) --last;
+  return {first, last};
 }
+
+}  // namespace
+
+std::pair<int, int> Scaler::rows_showing(int first, int last) const { return showing(rows_, first, last); }
+
+std::pair<int, int> Scaler::columns_showing(int first, int last) const { return showing(columns_, first, last); }
 
 std::pair<int, int> Scaler::sources_of(int top, int bottom) const {
   if (top > bottom || top < 0 || bottom >= height()) return {0, -1};
@@ -95,7 +106,8 @@ std::pair<int, int> Scaler::sources_of(int top, int bottom) const {
 
 void Scaler::scale_line(const std::uint8_t* src_row, std::uint32_t* out,
                         const std::array<std::uint32_t, 16>& colours) const {
-  for (const Tap& t : columns_) {
+  for (int x = left_; x <= right_; ++x) {
+    const Tap& t = columns_[static_cast<std::size_t>(x)];
     const std::uint32_t p = colours[src_row[t.a] & 0x0Fu];
     *out++ = t.weight == 0 ? p : mix(p, colours[src_row[t.b] & 0x0Fu], t.weight);
   }
@@ -116,12 +128,19 @@ const std::uint32_t* Scaler::line(const std::uint8_t* src, int row, const std::a
 
 void Scaler::scale_rows(const std::uint8_t* src, int first, int last, std::uint32_t* dst, std::size_t pitch,
                         const std::array<std::uint32_t, 16>& colours) {
+  scale_area(src, first, last, 0, src_w_ - 1, dst, pitch, colours);
+}
+
+void Scaler::scale_area(const std::uint8_t* src, int first, int last, int first_column, int last_column,
+                        std::uint32_t* dst, std::size_t pitch, const std::array<std::uint32_t, 16>& colours) {
   const auto [top, bottom] = rows_showing(first, last);
-  const std::size_t w = columns_.size();
+  std::tie(left_, right_) = columns_showing(first_column, last_column);
+  if (left_ > right_) return;
+  const auto w = static_cast<std::size_t>(right_ - left_ + 1);
   line_rows_ = {-1, -1};  // the source may have changed since the last call
   for (int y = top; y <= bottom; ++y) {
     const Tap& t = rows_[static_cast<std::size_t>(y)];
-    std::uint32_t* out = dst + static_cast<std::size_t>(y) * pitch;
+    std::uint32_t* out = dst + static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(left_);
     // Each source row is scaled across once; the rows that show it copy it, and the
     // rows on an edge mix it with the next.
     const std::uint32_t* upper = line(src, t.a, colours);

@@ -84,6 +84,8 @@ class Scaler {
   // The destination rows top..bottom that show any of source rows first..last (top >
   // bottom when none do).
   [[nodiscard]] std::pair<int, int> rows_showing(int first, int last) const;
+  // The same for columns.
+  [[nodiscard]] std::pair<int, int> columns_showing(int first, int last) const;
 
   // The source rows first..last whose rows include every destination row top..bottom.
   [[nodiscard]] std::pair<int, int> sources_of(int top, int bottom) const;
@@ -93,8 +95,13 @@ class Scaler {
   // apart; `colours` gives each colour number's pixel.
   void scale_rows(const std::uint8_t* src, int first, int last, std::uint32_t* dst, std::size_t pitch,
                   const std::array<std::uint32_t, 16>& colours);
+  // Only the part of those rows that shows source columns first_column..last_column:
+  // a change a few pixels wide is redrawn a few pixels wide.
+  void scale_area(const std::uint8_t* src, int first, int last, int first_column, int last_column, std::uint32_t* dst,
+                  std::size_t pitch, const std::array<std::uint32_t, 16>& colours);
 
  private:
+  // Destination columns left_..right_ of one source row, into out[0..].
   void scale_line(const std::uint8_t* src_row, std::uint32_t* out, const std::array<std::uint32_t, 16>& colours) const;
   // Source row `row` scaled across, from the last two kept.
   const std::uint32_t* line(const std::uint8_t* src, int row, const std::array<std::uint32_t, 16>& colours);
@@ -104,6 +111,7 @@ class Scaler {
   std::array<std::vector<std::uint32_t>, 2> lines_;  // source rows scaled across
   std::array<int, 2> line_rows_{-1, -1};             // which source rows they hold
   std::size_t newest_ = 0;
+  int left_ = 0, right_ = -1;  // the destination columns being drawn
 };
 
 // `frame` as shown in a picture of `w` by `h`: 8-bit red, green, blue per pixel.

@@ -97,11 +97,13 @@ void WindowHost::wait(pc::Input& input) {
     }
     run_timers(now);
 
+    // One look at the X server per pass: the wait reads what has come (sleeping only
+    // when nothing has), and the rest of what it read is taken from SDL's queue as it is.
     SDL_Event e;
-    while (!stop_polling_ && SDL_PollEvent(&e)) handle(e, input);
+    for (int got = sleep_until_due(input, e); got == 1 && !stop_polling_;
+         got = SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT))
+      handle(e, input);
     flush_motion(input);
-    if (delivered_) continue;
-    if (sleep_until_due(input, e) == 1) handle(e, input);
   }
 }
 

@@ -23,7 +23,7 @@ void Console::set_mode(TextMode mode) {
   cell_changed_.assign(cells_.size(), 1);
   any_cell_changed_ = true;
   picture_.assign(static_cast<std::size_t>(columns_ * kGlyphWidth * kLines * kGlyphHeight), 0);
-  changed_rows_.resize(kLines * kGlyphHeight);
+  changed_rows_.resize(kLines * kGlyphHeight, columns_ * kGlyphWidth);
 }
 
 void Console::new_line() {

@@ -1,8 +1,12 @@
 #include "pc/dos/memory.h"
 
+#include <new>
+
 namespace pc {
 
-DosMemory::DosMemory() : bytes_(kSize, 0) {}
+DosMemory::DosMemory() : bytes_(static_cast<std::uint8_t*>(std::calloc(kSize, 1))) {
+  if (!bytes_) throw std::bad_alloc();
+}
 
 std::uint16_t DosMemory::word(std::uint32_t linear) const {
   const std::uint32_t next = (linear + 1) % kSize;

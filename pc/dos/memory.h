@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "pc/dos/dos.h"
@@ -31,7 +33,13 @@ class DosMemory {
   [[nodiscard]] static unsigned code_segment() { return kPspSegment + 0x10; }
 
  private:
-  std::vector<std::uint8_t> bytes_;
+  struct Free {
+    void operator()(std::uint8_t* p) const { std::free(p); }
+  };
+  // Zeroed by calloc, which takes fresh pages from the system for a block this size:
+  // the megabyte stays out of the process's memory until the program writes to it,
+  // and it writes a few words only.
+  std::unique_ptr<std::uint8_t[], Free> bytes_;
   std::vector<dos::far_routine> routines_;  // offset 0x100 * (i + 1) is routine i
 };
 

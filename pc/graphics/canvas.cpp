@@ -9,7 +9,7 @@ void Canvas::reset(int width, int height) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
   pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
-  changed_.resize(height_);
+  changed_.resize(height_, width_);
 }
 
 void Canvas::fill(std::uint8_t colour) {
@@ -25,7 +25,7 @@ std::uint8_t Canvas::at(std::int64_t x, std::int64_t y) const {
 void Canvas::plot(std::int64_t x, std::int64_t y, std::uint8_t colour) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   pixels_[static_cast<std::size_t>(y * width_ + x)] = colour;
-  changed_.mark(y);
+  changed_.mark(y, x, x);
 }
 
 void Canvas::span(std::int64_t y, std::int64_t left, std::int64_t right, std::uint8_t colour) {
@@ -35,7 +35,7 @@ void Canvas::span(std::int64_t y, std::int64_t left, std::int64_t right, std::ui
   if (left > right) return;
   std::memset(&pixels_[static_cast<std::size_t>(y * width_ + left)], colour,
               static_cast<std::size_t>(right - left + 1));
-  changed_.mark(y);
+  changed_.mark(y, left, right);
 }
 
 void Canvas::fill_span(std::int64_t y, std::int64_t left, std::int64_t right, const Fill& fill) {
@@ -48,7 +48,7 @@ void Canvas::fill_span(std::int64_t y, std::int64_t left, std::int64_t right, co
   std::uint8_t* row = &pixels_[static_cast<std::size_t>(y * width_)];
   for (std::int64_t x = left; x <= right; ++x)
     row[x] = ((bits >> (7 - (x & 7))) & 1) != 0 ? fill.colour : std::uint8_t{0};
-  changed_.mark(y);
+  changed_.mark(y, left, right);
 }
 
 void Canvas::pen(std::int64_t x, std::int64_t y, int thickness, bool x_major, std::uint8_t colour) {
@@ -114,7 +114,7 @@ void Canvas::put_image(std::int64_t left, std::int64_t top, const std::uint8_t* 
   // Only the part of the image that lands on the picture.
   const std::int64_t x0 = std::max<std::int64_t>(0, -left), x1 = std::min<std::int64_t>(w, width_ - left);
   const std::int64_t y0 = std::max<std::int64_t>(0, -top), y1 = std::min<std::int64_t>(h, height_ - top);
-  if (x0 < x1) changed_.mark(top + y0, top + y1 - 1);
+  if (x0 < x1) changed_.mark(top + y0, top + y1 - 1, left + x0, left + x1 - 1);
   for (std::int64_t y = y0; y < y1; ++y) {
     const std::uint8_t* from = source + y * w;
     std::uint8_t* row = &pixels_[static_cast<std::size_t>((top + y) * width_)];
