@@ -13,6 +13,7 @@
 #include "hosts/files/png.h"
 #endif
 #ifdef TOBRELIN_HAVE_SDL
+#include "hosts/sdl/replay.h"
 #include "hosts/sdl/run_window.h"
 #endif
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
 #endif
   if (options.headless) return hosts::run_headless(options, write_shot);
 #ifdef TOBRELIN_HAVE_SDL
+  if (options.replay_file) return hosts::run_replay(options);
   return hosts::run_window(options);
 #else
   std::fprintf(stderr, "tobrelin: this build has no window; run it with --headless\n");

@@ -1,6 +1,7 @@
 #include "hosts/options.h"
 
 #include <array>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -94,6 +95,21 @@ std::variant<Options, std::string> parse_options(int argc, const char* const* ar
     } else if (name == "--input-file") {
       if (value.empty()) return "--input-file needs =PATH (- for standard input)";
       o.input_file = std::string(value);
+    } else if (name == "--keep-time") {
+      fault = flag(o.keep_time);
+    } else if (name == "--movie") {
+      if (value.empty()) return "--movie needs =PATH (a .gif file)";
+      o.movie_path = std::string(value);
+    } else if (name == "--replay") {
+      if (value.empty()) return "--replay needs =FILE (a recording)";
+      o.replay_file = std::string(value);
+    } else if (name == "--replay-speed") {
+      const std::string text(value);
+      char* end = nullptr;
+      const double speed = text.empty() ? 0 : std::strtod(text.c_str(), &end);
+      if (text.empty() || end != text.c_str() + text.size() || !(speed >= 0.1 && speed <= 100))
+        return "--replay-speed needs =FACTOR, a number from 0.1 to 100 (2 plays twice as fast)";
+      o.replay_speed = speed;
     } else if (name == "--trace") {
       if (value.empty()) return "--trace needs =PATH";
       o.trace_path = std::string(value);
@@ -103,6 +119,9 @@ std::variant<Options, std::string> parse_options(int argc, const char* const* ar
     if (fault) return *fault;
   }
   if (o.input_script && o.input_file) return "give either --input or --input-file, not both";
+  if ((o.keep_time || !o.movie_path.empty()) && !o.headless) return "--keep-time and --movie need --headless";
+  if (o.replay_file && (o.headless || o.lock))
+    return "--replay plays a recording in the window, without --headless or --lock";
   for (; i < argc; ++i) o.program_args.emplace_back(argv[i]);
   return o;
 }
@@ -128,6 +147,10 @@ std::string usage() {
          "...\n"
          "  --input-file=PATH  the input script from a file (- for standard input)\n"
          "  --trace=PATH       write one line per graphics-library call to PATH\n"
+         "  --keep-time        a headless run sleeps through the script's <wait MS> pauses\n"
+         "  --movie=PATH       write the headless run as an animated GIF, at the pace of its <wait MS> pauses\n"
+         "  --replay=FILE      play a saved recording in the window (any key or click ends it)\n"
+         "  --replay-speed=FACTOR  how fast --replay plays (default 1; 2 is twice as fast)\n"
          "  --help             this text\n"
          "  --version          the name and version, then end\n"
          "\n"

@@ -22,6 +22,10 @@ struct Options {
   std::optional<std::string> input_script;  // --input=SCRIPT
   std::optional<std::string> input_file;    // --input-file=PATH ("-": standard input)
   std::string trace_path;                   // --trace=PATH
+  bool keep_time = false;                   // --keep-time: a headless run sleeps through <wait>
+  std::string movie_path;                   // --movie=PATH: the headless run as an animated GIF
+  std::optional<std::string> replay_file;   // --replay=FILE: a recording played in the window
+  double replay_speed = 1.0;                // --replay-speed=FACTOR
   std::vector<std::string> program_args;    // the program's command line after its name
 };
 

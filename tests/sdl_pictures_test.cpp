@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -132,6 +133,23 @@ TEST_F(SavePicture, CreatesTheFolderAndNeverOverwrites) {
   dir_ /= "nested/Pictures";
   EXPECT_EQ(files(), (std::vector<std::string>{"tobrelin-2024-05-01-140322-2.png", "tobrelin-2024-05-01-140322.png"}));
   dir_ = dir_.parent_path().parent_path();
+}
+
+// The recording goes beside its picture under the same name; a name is free only when
+// neither file has it, so a picture is never paired with another drawing's recording.
+TEST_F(SavePicture, TheRecordingGoesBesideThePictureUnderItsName) {
+  fs::create_directories(dir_);
+  std::ofstream(dir_ / "tobrelin-2024-05-01-140322.recording") << "another drawing";
+  const std::string recording = "<wait 10>x\n<wait 200><move 1 2>\n";
+  const auto r = save_picture(picture_, dir_.string(), when_, &recording);
+  ASSERT_EQ(r.reason, "");
+  EXPECT_EQ(r.recording_reason, "");
+  EXPECT_EQ(r.path, dir_.string() + "/tobrelin-2024-05-01-140322-2.png");
+  std::ifstream in(dir_ / "tobrelin-2024-05-01-140322-2.recording");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), recording);
+  EXPECT_EQ(files(),
+            (std::vector<std::string>{"tobrelin-2024-05-01-140322-2.png", "tobrelin-2024-05-01-140322-2.recording",
+                                      "tobrelin-2024-05-01-140322.recording"}));
 }
 
 TEST_F(SavePicture, FolderThatIsAFileFailsWithAReasonAndWritesNothing) {

@@ -1,10 +1,17 @@
 #include "hosts/headless/headless_host.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "pc/machine.h"
 
 namespace hosts {
 
-void deliver(const ScriptItem& item, pc::Input& input) {
+namespace {
+
+template <typename Item>
+bool deliver_step(const Item& item, pc::Input& input) {
   if (const auto* key = std::get_if<KeyItem>(&item)) {
     if (key->code) input.key(*key->code);
   } else if (const auto* move = std::get_if<MoveItem>(&item)) {
@@ -12,6 +19,18 @@ void deliver(const ScriptItem& item, pc::Input& input) {
   } else if (const auto* button = std::get_if<ButtonItem>(&item)) {
     if (button->press) input.mouse_button(button->button, true);
     if (button->release) input.mouse_button(button->button, false);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void deliver(const ScriptItem& item, pc::Input& input) {
+  if (deliver_step(item, input)) return;
+  if (const auto* together = std::get_if<TogetherItem>(&item)) {
+    for (const Step& step : together->steps) deliver_step(step, input);
   } else if (const auto* typeahead = std::get_if<TypeaheadItem>(&item)) {
     for (const std::uint16_t code : typeahead->codes) input.key(code);
   }
@@ -30,6 +49,7 @@ std::variant<std::monostate, ScriptItem, ScriptError> HeadlessHost::next() {
 }
 
 void HeadlessHost::wait(pc::Input& input) {
+  if (watcher_) watcher_(input, paced_ms_);
   for (;;) {
     auto next_item = next();
     if (const auto* fault = std::get_if<ScriptError>(&next_item))
@@ -44,6 +64,11 @@ void HeadlessHost::wait(pc::Input& input) {
       const std::string reason = write_shot_ != nullptr ? write_shot_(input.frame(), shot->path)
                                                         : shot->path + ": this build writes no PNG files";
       if (!reason.empty()) throw pc::HostStop{pc::status::host_failure, "cannot write screenshot " + reason};
+      continue;
+    }
+    if (const auto* pause = std::get_if<WaitItem>(&item)) {
+      paced_ms_ += std::min(pause->ms, kLongestPauseMs);
+      if (keep_time_) std::this_thread::sleep_for(std::chrono::milliseconds(pause->ms));
       continue;
     }
     deliver(item, input);

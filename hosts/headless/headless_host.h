@@ -5,10 +5,12 @@
 // waiting, the next item of the script is delivered (screenshots are taken on the way
 // and do not count). When the program waits and the script is used up, the run ends
 // with status pc::status::input_ended; a fault of the script ends it with
-// pc::status::bad_usage.
+// pc::status::bad_usage. A <wait> is skipped, unless the host keeps time, but counts
+// towards the drawing's pace (what a movie of the run follows).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +31,13 @@ using ShotWriter = std::string (*)(const pc::Frame& frame, const std::string& pa
 // not be written (it names a file the run already uses).
 using ShotCheck = std::function<std::string(const std::string& path)>;
 
+// The longest pause a watcher waits through: longer ones are shortened to it.
+inline constexpr std::uint32_t kLongestPauseMs = 1000;
+
+// Called at each wait, before any input is delivered, with the time into the drawing
+// at the recorded pace (pauses shortened to kLongestPauseMs) in milliseconds.
+using WaitWatcher = std::function<void(pc::Input& input, std::uint64_t paced_ms)>;
+
 class HeadlessHost final : public pc::Host {
  public:
   // Items read from `script` as they are needed. Without a shot writer a <shot> ends
@@ -38,6 +47,12 @@ class HeadlessHost final : public pc::Host {
   explicit HeadlessHost(std::vector<ScriptItem> items, ShotWriter write_shot = nullptr);
   void wait(pc::Input& input) override;
 
+  // Sleeps through each <wait> as recorded.
+  void keep_time(bool on) { keep_time_ = on; }
+  void watch_waits(WaitWatcher watcher) { watcher_ = std::move(watcher); }
+  // The time into the drawing at its pace, as the watcher is told it.
+  [[nodiscard]] std::uint64_t paced_ms() const { return paced_ms_; }
+
  private:
   std::variant<std::monostate, ScriptItem, ScriptError> next();
 
@@ -46,6 +61,9 @@ class HeadlessHost final : public pc::Host {
   std::size_t next_ = 0;
   ShotWriter write_shot_;
   ShotCheck check_shot_;
+  bool keep_time_ = false;
+  WaitWatcher watcher_;
+  std::uint64_t paced_ms_ = 0;
 };
 
 }  // namespace hosts

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/files/movie.h"
 #include "hosts/files/output_file.h"
 #include "hosts/files/trace_file.h"
 #include "hosts/headless/headless_host.h"
@@ -68,6 +69,9 @@ int run_headless(const Options& options, ShotWriter write_shot) {
   if (!options.trace_path.empty())
     if (const auto fault = files.add("the trace " + options.trace_path, options.trace_path); !fault.empty())
       return fail(pc::status::bad_usage, fault);
+  if (!options.movie_path.empty())
+    if (const auto fault = files.add("the movie " + options.movie_path, options.movie_path); !fault.empty())
+      return fail(pc::status::bad_usage, fault);
 
   // A script that can be read twice (a file, --input) is checked whole before the run,
   // so that its faults and its screenshots' paths stop the run before anything is
@@ -90,12 +94,39 @@ int run_headless(const Options& options, ShotWriter write_shot) {
   HeadlessHost host(reader, write_shot,
                     [&files](const std::string& path) { return files.add("the screenshot " + path, path); });
   pc::Machine machine(options.machine, host);
+  host.keep_time(options.keep_time);
   TraceFile trace(options.trace_path);
   if (const std::string fault = trace.open(); !fault.empty()) return fail(pc::status::host_failure, fault);
   trace.attach(machine);
+
+  // The movie is made as the run goes, a frame at each wait where the screen changed.
+  OutputFile movie_file;
+  std::unique_ptr<Movie> movie;
+  if (!options.movie_path.empty()) {
+    if (const std::string fault = movie_file.open(options.movie_path); !fault.empty())
+      return fail(pc::status::host_failure, "cannot write movie " + options.movie_path + ": " + fault);
+    movie = std::make_unique<Movie>([&movie_file](const std::uint8_t* bytes, std::size_t size) {
+      std::fwrite(bytes, 1, size, movie_file.stream());
+    });
+    host.watch_waits([&movie, version = ~std::uint64_t{0}](pc::Input& input, std::uint64_t paced_ms) mutable {
+      if (input.screen_version() == version) return;
+      version = input.screen_version();
+      movie->screen(input.frame(), paced_ms);
+    });
+  }
+
   ProgramArgs args(options.program_args);
   const int status = pc::run_program(machine, dos::main, args.argc(), args.argv());
   if (const std::string fault = trace.finish(); !fault.empty()) return fail(pc::status::host_failure, fault);
+  if (movie) {
+    // The screen the run ended on is the movie's last picture.
+    movie->screen(machine.frame(), host.paced_ms());
+    movie->finish();
+    std::string fault = std::ferror(movie_file.stream()) != 0 ? "a write failed" : "";
+    if (fault.empty()) fault = movie_file.commit();
+    if (!fault.empty())
+      return fail(pc::status::host_failure, "cannot write movie " + options.movie_path + ": " + fault);
+  }
   return status;
 }
 

@@ -85,18 +85,32 @@ Made button(std::string_view word, std::string_view rest) {
   return "<" + std::string(word) + " B> needs left, right or middle";
 }
 
+Made wait(std::string_view, std::string_view rest) {
+  std::uint32_t ms = 0;
+  const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), ms);
+  if (rest.empty() || end != rest.data() + rest.size() || ec == std::errc::invalid_argument)
+    return "<wait MS> needs a whole number of milliseconds";
+  if (ec == std::errc::result_out_of_range) return "<wait MS>: " + std::string(rest) + " is too large";
+  return WaitItem{ms};
+}
+
+// The blocks of items handed over in one wait.
+enum class Block { none, typeahead, together };
+
 // The items with a word of their own. Named keys are the rest.
 struct ItemKind {
   std::string_view word;
   const char* inside_typeahead;  // the fault when it stands between <typeahead> and </typeahead>
+  const char* inside_together;   // and between <together> and </together> (null: allowed)
   Made (*make)(std::string_view word, std::string_view rest);
 };
 constexpr ItemKind kItemKinds[] = {
-    {"shot", "<shot> inside <typeahead>", shot},
-    {"move", "mouse items cannot be typed ahead", move},
-    {"press", "mouse items cannot be typed ahead", button},
-    {"release", "mouse items cannot be typed ahead", button},
-    {"click", "mouse items cannot be typed ahead", button},
+    {"shot", "<shot> inside <typeahead>", "<shot> inside <together>", shot},
+    {"move", "mouse items cannot be typed ahead", nullptr, move},
+    {"press", "mouse items cannot be typed ahead", nullptr, button},
+    {"release", "mouse items cannot be typed ahead", nullptr, button},
+    {"click", "mouse items cannot be typed ahead", nullptr, button},
+    {"wait", "<wait> inside <typeahead>", "<wait> inside <together>", wait},
 };
 
 // A named key, perhaps with modifiers; nothing when no key has the name.
@@ -121,13 +135,14 @@ std::optional<KeyItem> named_key(std::string_view name) {
   return std::nullopt;
 }
 
-Made item(std::string_view body, bool typed_ahead) {
+Made item(std::string_view body, Block block) {
   const std::size_t space = body.find(' ');
   const std::string_view word = body.substr(0, space);
   const std::string_view rest = space == std::string_view::npos ? std::string_view{} : body.substr(space + 1);
   for (const ItemKind& kind : kItemKinds) {
     if (kind.word != word) continue;
-    if (typed_ahead) return kind.inside_typeahead;
+    if (block == Block::typeahead) return kind.inside_typeahead;
+    if (block == Block::together && kind.inside_together != nullptr) return kind.inside_together;
     return kind.make(word, rest);
   }
   if (space == std::string_view::npos)
@@ -186,20 +201,24 @@ ScriptError ScriptReader::fault(Place at, const std::string& what) {
 }
 
 std::variant<std::monostate, ScriptItem, ScriptError> ScriptReader::next() {
-  // Between <typeahead> and </typeahead> keys are gathered into one item.
-  std::optional<Place> typeahead_at;
-  std::uint64_t typeahead_start = 0;
+  // Between <typeahead> and </typeahead> keys are gathered into one item, and between
+  // <together> and </together> keys, moves and buttons.
+  Block block = Block::none;
+  Place block_at;
+  std::uint64_t block_start = 0;
   std::vector<std::uint16_t> typed_ahead;
+  std::vector<Step> steps;
+  const auto block_name = [&block] { return std::string(block == Block::typeahead ? "typeahead" : "together"); };
   for (;;) {
     const Place at = here_;
     const int c = peek();
     if (c == -2) return ScriptError{read_fault_};
     if (c == -1) {
-      if (typeahead_at) return fault(*typeahead_at, "<typeahead> without </typeahead>");
+      if (block != Block::none) return fault(block_at, "<" + block_name() + "> without </" + block_name() + ">");
       return std::monostate{};
     }
-    if (typeahead_at && offset_ - typeahead_start > kLongestItem)
-      return fault(*typeahead_at, "<typeahead> longer than 1 MB (is </typeahead> missing?)");
+    if (block != Block::none && offset_ - block_start > kLongestItem)
+      return fault(block_at, "<" + block_name() + "> longer than 1 MB (is </" + block_name() + "> missing?)");
     take();
     if (c == '\n' || c == '\r') continue;
 
@@ -223,25 +242,83 @@ std::variant<std::monostate, ScriptItem, ScriptError> ScriptReader::next() {
         if (body.size() == kLongestItem) return fault(at, "an item longer than 1 MB");
         body += static_cast<char>(d);
       }
-      if (body == "typeahead") {
-        if (typeahead_at) return fault(at, "<typeahead> inside <typeahead>");
-        typeahead_at = at;
-        typeahead_start = offset_;
+      if (body == "typeahead" || body == "together") {
+        if (block != Block::none) return fault(at, "<" + body + "> inside <" + block_name() + ">");
+        block = body == "typeahead" ? Block::typeahead : Block::together;
+        block_at = at;
+        block_start = offset_;
         continue;
       }
-      if (body == "/typeahead") {
-        if (!typeahead_at) return fault(at, "</typeahead> without <typeahead>");
-        return TypeaheadItem{std::move(typed_ahead)};
+      if (body == "/typeahead" || body == "/together") {
+        if (block == Block::none || body.substr(1) != block_name())
+          return fault(at, "<" + body + "> without <" + body.substr(1) + ">");
+        if (block == Block::typeahead) return TypeaheadItem{std::move(typed_ahead)};
+        return TogetherItem{std::move(steps)};
       }
-      Made made = item(body, typeahead_at.has_value());
+      Made made = item(body, block);
       if (const auto* what = std::get_if<std::string>(&made)) return fault(at, *what);
       auto& made_item = std::get<ScriptItem>(made);
+      if (block == Block::together) {
+        if (auto* key = std::get_if<KeyItem>(&made_item)) steps.emplace_back(*key);
+        if (auto* moved = std::get_if<MoveItem>(&made_item)) steps.emplace_back(*moved);
+        if (auto* pressed = std::get_if<ButtonItem>(&made_item)) steps.emplace_back(*pressed);
+        continue;
+      }
       if (!std::holds_alternative<KeyItem>(made_item)) return std::move(made_item);
       code = std::get<KeyItem>(made_item).code;
     }
-    if (!typeahead_at) return KeyItem{code};
-    if (code) typed_ahead.push_back(*code);
+    if (block == Block::none) return KeyItem{code};
+    if (block == Block::together) {
+      steps.emplace_back(KeyItem{code});
+    } else if (code) {
+      typed_ahead.push_back(*code);
+    }
   }
+}
+
+std::optional<std::string> key_in_script(std::uint16_t code) {
+  // Every key word a script can type, each with its shortest spelling, found once.
+  static const std::vector<std::pair<std::uint16_t, std::string>> spellings = [] {
+    std::vector<std::pair<std::uint16_t, std::string>> all;
+    const auto offer = [&all](std::optional<std::uint16_t> word, std::string text) {
+      if (!word) return;
+      for (auto& [w, t] : all)
+        if (w == *word) {
+          if (text.size() < t.size()) t = std::move(text);
+          return;
+        }
+      all.emplace_back(*word, std::move(text));
+    };
+    for (int ch = 1; ch < 256; ++ch) {
+      const auto byte = static_cast<unsigned char>(ch);
+      if (ch == '<') {
+        offer(pc::bios_char(byte), "<<");
+      } else if (ch >= 0x20 && ch != 0x7F) {  // control characters by their names
+        offer(pc::bios_char(byte), std::string(1, static_cast<char>(byte)));
+      }
+      if (ch >= 0x21 && ch < 0x7F && ch != '<' && ch != '>') {
+        offer(pc::bios_char(byte, {false, true, false}), "<Ctrl+" + std::string(1, static_cast<char>(byte)) + ">");
+        offer(pc::bios_char(byte, {false, false, true}), "<Alt+" + std::string(1, static_cast<char>(byte)) + ">");
+      }
+    }
+    constexpr std::string_view kNames[] = {"Enter",  "Esc",   "Space", "Tab", "Backspace", "Up",       "Down",
+                                           "Left",   "Right", "Home",  "End", "PageUp",    "PageDown", "Insert",
+                                           "Delete", "F1",    "F2",    "F3",  "F4",        "F5",       "F6",
+                                           "F7",     "F8",    "F9",    "F10"};
+    for (const std::string_view name : kNames) {
+      const pc::Key key = *pc::key_named(name);
+      for (int m = 0; m < 8; ++m) {
+        const pc::Modifiers mods{(m & 1) != 0, (m & 2) != 0, (m & 4) != 0};
+        const std::string text = std::string((m & 2) != 0 ? "Ctrl+" : "") + ((m & 4) != 0 ? "Alt+" : "") +
+                                 ((m & 1) != 0 ? "Shift+" : "") + std::string(name);
+        offer(pc::bios_key(key, mods), "<" + text + ">");
+      }
+    }
+    return all;
+  }();
+  for (const auto& [w, text] : spellings)
+    if (w == code) return text;
+  return std::nullopt;
 }
 
 std::variant<std::vector<ScriptItem>, ScriptError> parse_script(std::string_view text) {

@@ -7,7 +7,11 @@
 //   <move X Y>, <press B>, <release B>, <click B> for B = left, right or middle;
 //   <shot PATH> saves the screen as a PNG;
 //   <typeahead> ... </typeahead> puts the keys between them into the keyboard buffer
-//   at once (keys beyond its room are lost, as on the machine).
+//   at once (keys beyond its room are lost, as on the machine);
+//   <wait MS> is the pause before the next item, in milliseconds: a recording keeps
+//   the pace it was drawn at, which a replay follows only when asked to;
+//   <together> ... </together> hands the keys, moves and buttons between them to the
+//   machine in one wait, in order, as a window does with events that came at once.
 //
 // A script is read as a stream, one item at a time, so that its length costs no
 // memory; only a single item (or typeahead block) longer than kLongestItem is refused.
@@ -43,13 +47,21 @@ struct ShotItem {
 struct TypeaheadItem {
   std::vector<std::uint16_t> codes;
 };
-using ScriptItem = std::variant<KeyItem, MoveItem, ButtonItem, ShotItem, TypeaheadItem>;
+struct WaitItem {
+  std::uint32_t ms;
+};
+using Step = std::variant<KeyItem, MoveItem, ButtonItem>;
+struct TogetherItem {
+  std::vector<Step> steps;
+};
+using ScriptItem = std::variant<KeyItem, MoveItem, ButtonItem, ShotItem, TypeaheadItem, WaitItem, TogetherItem>;
 
 struct ScriptError {
   std::string message;  // one line: where and what
 };
 
-// The longest single item, or block between <typeahead> and </typeahead>, in bytes.
+// The longest single item, or block between <typeahead> or <together> and its end, in
+// bytes.
 inline constexpr std::size_t kLongestItem = 1 << 20;
 
 // Where the text of a script comes from, a block at a time.
@@ -106,6 +118,10 @@ class ScriptReader {
   Place here_;
   std::uint64_t offset_ = 0;  // bytes taken
 };
+
+// How a script types the key word `code`: a character ("a", "<<") or an item
+// ("<Enter>", "<Ctrl+Left>", "<Alt+x>"); nothing when no script can type it.
+std::optional<std::string> key_in_script(std::uint16_t code);
 
 // Parses a whole script held in memory; on error returns the first fault.
 std::variant<std::vector<ScriptItem>, ScriptError> parse_script(std::string_view text);

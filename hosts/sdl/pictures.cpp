@@ -9,6 +9,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "hosts/files/output_file.h"
 #include "hosts/files/png.h"
 
 namespace hosts::sdl {
@@ -80,7 +81,8 @@ std::string pictures_folder_of_user() {
   return pictures_folder(std::getenv("XDG_PICTURES_DIR"), home, read_user_dirs(config));
 }
 
-SaveResult save_picture(const RgbPicture& picture, const std::string& folder, const std::tm& when) {
+SaveResult save_picture(const RgbPicture& picture, const std::string& folder, const std::tm& when,
+                        const std::string* recording) {
   SaveResult result;
   if (picture.width <= 0 || picture.height <= 0 ||
       picture.rgb.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3) {
@@ -105,14 +107,26 @@ SaveResult save_picture(const RgbPicture& picture, const std::string& folder, co
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &when);
   const std::string base = folder + "/tobrelin-" + stamp;
-  std::string path = base + ".png";
-  for (int n = 2; fs::exists(fs::symlink_status(path, ec)); ++n) path = base + "-" + std::to_string(n) + ".png";
+  // A name free for both the picture and its recording.
+  std::string name = base;
+  const auto taken = [&ec](const std::string& path) { return fs::exists(fs::symlink_status(path, ec)); };
+  for (int n = 2; taken(name + ".png") || taken(name + std::string(kRecordingExtension)); ++n)
+    name = base + "-" + std::to_string(n);
+  const std::string path = name + ".png";
   const std::string reason = hosts::write_true_colour_png(path, picture.width, picture.height, 3, picture.rgb.data());
   if (!reason.empty()) {
     result.reason = reason;
     return result;
   }
   result.path = path;
+  if (recording != nullptr) {
+    const std::string fault = hosts::write_file(name + std::string(kRecordingExtension), [recording](std::FILE* f) {
+      if (std::fwrite(recording->data(), 1, recording->size(), f) != recording->size())
+        return std::string("write failed");
+      return std::string();
+    });
+    if (!fault.empty()) result.recording_reason = fault;
+  }
   return result;
 }
 

@@ -38,13 +38,20 @@ struct RgbPicture {
 };
 
 struct SaveResult {
-  std::string path;    // the file written (on success)
-  std::string reason;  // one line on failure, empty on success
+  std::string path;              // the picture written (on success)
+  std::string reason;            // one line on failure, empty on success
+  std::string recording_reason;  // why the recording was not written beside it
 };
 
+// The extension of a recording saved beside its picture.
+inline constexpr std::string_view kRecordingExtension = ".recording";
+
 // Writes `picture` into `folder` (created when missing) as tobrelin-DATE-TIME.png for
-// the local time `when`, never over an existing file: a second picture within the same
-// second gets "-2", "-3", ... The file is written under a temporary name and renamed.
-SaveResult save_picture(const RgbPicture& picture, const std::string& folder, const std::tm& when);
+// the local time `when`, and `recording` (when given) beside it with the same name and
+// kRecordingExtension, never over an existing file: a second picture within the same
+// second gets "-2", "-3", ... Each file is written under a temporary name and renamed.
+// The recording is written only once its picture is.
+SaveResult save_picture(const RgbPicture& picture, const std::string& folder, const std::tm& when,
+                        const std::string* recording = nullptr);
 
 }  // namespace hosts::sdl

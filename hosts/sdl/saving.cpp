@@ -18,7 +18,7 @@ std::string with_home_as_tilde(const std::string& path, const std::string& home)
   return path;
 }
 
-SaveNotice save_shown_picture(const pc::Frame& shown, const Rect& picture) {
+SaveNotice save_shown_picture(const pc::Frame& shown, const Rect& picture, const Recording& recording) {
   SaveResult r;
   try {
     RgbPicture scaled;
@@ -28,14 +28,23 @@ SaveNotice save_shown_picture(const pc::Frame& shown, const Rect& picture) {
     const std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
-    r = save_picture(scaled, pictures_folder_of_user(), local);
+    if (recording.too_long()) {
+      r = save_picture(scaled, pictures_folder_of_user(), local);
+      r.recording_reason = "the drawing is too long to keep its recording";
+    } else {
+      const std::string script = recording.script();
+      r = save_picture(scaled, pictures_folder_of_user(), local, &script);
+    }
   } catch (const std::exception& e) {
     // Whatever goes wrong with a file, the drawing on the screen goes on.
-    r = SaveResult{"", e.what()};
+    r = SaveResult{"", e.what(), ""};
   }
   if (r.reason.empty()) {
     const char* home = std::getenv("HOME");
-    return {"Picture saved: " + with_home_as_tilde(r.path, home != nullptr ? home : ""), false};
+    const std::string saved = "Picture saved: " + with_home_as_tilde(r.path, home != nullptr ? home : "");
+    if (r.recording_reason.empty()) return {saved, false};
+    std::fprintf(stderr, "tobrelin: cannot save the recording: %s\n", r.recording_reason.c_str());
+    return {saved + "; its recording not saved: " + r.recording_reason, true};
   }
   std::fprintf(stderr, "tobrelin: cannot save the picture: %s\n", r.reason.c_str());
   return {"Picture not saved: " + r.reason, true};

@@ -28,6 +28,7 @@ void WindowHost::start_run() {
   last_mode_point_.reset();
   held_button_.reset();
   took_input_ = false;
+  recording_.start();
 }
 
 void WindowHost::set_fullscreen(bool on) {
@@ -72,7 +73,10 @@ void WindowHost::run_timers(Clock::time_point now) {
   }
 }
 
-void WindowHost::wait(pc::Input& input) {
+void WindowHost::wait(pc::Input& machine) {
+  // What the program is handed is recorded on the way.
+  recording_.wait_begins();
+  RecordingInput input(machine, recording_);
   delivered_ = false;
   stop_polling_ = false;
   latency_.wait_begins(input.screen_version());
@@ -99,10 +103,14 @@ void WindowHost::wait(pc::Input& input) {
 
     // One look at the X server per pass: the wait reads what has come (sleeping only
     // when nothing has), and the rest of what it read is taken from SDL's queue as it is.
+    // What woke the wait is always taken; the rest only until an item must wait for a
+    // wait of its own.
     SDL_Event e;
-    for (int got = sleep_until_due(input, e); got == 1 && !stop_polling_;
-         got = SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT))
+    for (int got = sleep_until_due(input, e); got == 1;
+         got = SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) {
       handle(e, input);
+      if (stop_polling_) break;
+    }
     flush_motion(input);
   }
 }
@@ -295,7 +303,7 @@ void WindowHost::on_key_down(const SDL_KeyboardEvent& k, pc::Input& input) {
 void WindowHost::save(pc::Input& input) {
   // The picture as the window shows it now.
   if (presenter_.stale(input.screen_version())) present(input);
-  const SaveNotice notice = save_shown_picture(input.frame(), presenter_.picture());
+  const SaveNotice notice = save_shown_picture(input.frame(), presenter_.picture(), recording_);
   notices_.show(notice.text, notice.failed ? kNotSavedNotice : kSavedNotice);
 }
 

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "hosts/headless/recording.h"
 #include "hosts/pointer/pointer_pen.h"
 #include "hosts/sdl/chords.h"
 #include "hosts/sdl/keys.h"
@@ -28,7 +29,8 @@ class WindowHost final : public pc::Host {
 
   void wait(pc::Input& input) override;
 
-  // A fresh machine starts: show its first screen and forget the old one's pointer.
+  // A fresh machine starts: show its first screen, forget the old one's pointer and
+  // start a new recording.
   void start_run();
   [[nodiscard]] bool took_input() const { return took_input_; }
   [[nodiscard]] bool left() const { return left_; }
@@ -74,6 +76,7 @@ class WindowHost final : public pc::Host {
   LeaveChord leave_chord_;
   LatencyLog latency_;
   KeyTranslator keys_;
+  Recording recording_;  // the drawing so far, saved beside its picture
   // Fingers on a touch screen, as the page's are: strokes start where they land.
   hosts::PointerPen pen_;
 

@@ -5,13 +5,18 @@
 // processor time at all: there is no timer and no polling loop on the browser's side.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "hosts/files/movie.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/headless/recording.h"
 #include "hosts/options.h"
 #include "hosts/pointer/colour_keys.h"
 #include "hosts/pointer/pointer_pen.h"
@@ -85,7 +90,16 @@ EM_JS(void, page_fault, (const char* message), { Module.page.fault(UTF8ToString(
 
 // The program ended with `status`; its last screen is shown.
 EM_JS(void, page_ended, (int status), { Module.page.ended(status); });
+
+// While a recording plays: waits `ms` milliseconds (for ever when negative), or less
+// when the watcher presses a key or taps. Returns 1 then.
+EM_ASYNC_JS(int, page_pause, (double ms), { return await Module.page.pause(ms); });
 // clang-format on
+
+// The drawing's recording, from the start of its run, for "Save picture".
+hosts::Recording the_recording;
+// The last movie made (web_movie).
+std::vector<std::uint8_t> movie_bytes;
 
 class WebHost final : public pc::Host {
  public:
@@ -94,12 +108,26 @@ class WebHost final : public pc::Host {
   // Shows what changed, then delivers one item: one at a time, as the headless host
   // does, so that every pointer movement reaches the program's mouse handler and is
   // drawn, however fast the events come.
-  void wait(pc::Input& input) override {
-    present(input);
+  void wait(pc::Input& machine) override {
+    present(machine);
+    if (watching_ != nullptr) {
+      play_next(machine);
+      return;
+    }
+    // What the program is handed is recorded on the way.
+    the_recording.wait_begins();
+    hosts::RecordingInput input(machine, the_recording);
     for (;;) {
       if (take_one(input)) return;
       page_next_event();
     }
+  }
+
+  // Plays `items` (a recording) at its pace times `speed` instead of taking the page's
+  // events.
+  void watch(const std::vector<hosts::ScriptItem>* items, double speed) {
+    watching_ = items;
+    speed_ = speed;
   }
 
   // Converts only the rows that changed into the page's pixels.
@@ -171,6 +199,26 @@ class WebHost final : public pc::Host {
     }
   }
 
+  // The next item of the recording, after its pause; a key or a tap ends the playing,
+  // and so does one once the recording is over.
+  void play_next(pc::Input& input) {
+    while (next_ < watching_->size()) {
+      const hosts::ScriptItem& item = (*watching_)[next_++];
+      if (const auto* pause = std::get_if<hosts::WaitItem>(&item)) {
+        if (page_pause(std::min(pause->ms, hosts::kLongestPauseMs) / speed_) != 0) throw pc::HostStop{0, ""};
+        continue;
+      }
+      if (std::holds_alternative<hosts::ShotItem>(item)) continue;
+      hosts::deliver(item, input);
+      return;
+    }
+    page_pause(-1);
+    throw pc::HostStop{0, ""};
+  }
+
+  const std::vector<hosts::ScriptItem>* watching_ = nullptr;
+  std::size_t next_ = 0;
+  double speed_ = 1;
   hosts::PointerPen pen_;
   std::vector<std::uint32_t> rgba_;
   std::array<int, 5> shown_keys_{-2, -2, -2, -2, -2};
@@ -190,11 +238,8 @@ std::vector<std::string> lines_of(std::string_view text) {
   return lines;
 }
 
-}  // namespace
-
-// Runs the program once, from power-on, and returns its exit status. The page calls it
-// again for "Draw again". With `trace` set, the graphics trace goes to the page.
-extern "C" EMSCRIPTEN_KEEPALIVE int web_run(const char* settings, int trace) {
+// The page's settings as the options of a run, or nothing after telling the page why not.
+std::optional<hosts::Options> options_of(const char* settings) {
   std::vector<std::string> words = lines_of(settings);
   words.insert(words.begin(), "tobrelin");
   std::vector<const char*> argv;
@@ -202,17 +247,90 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_run(const char* settings, int trace) {
   auto parsed = hosts::parse_options(static_cast<int>(argv.size()), argv.data());
   if (const auto* fault = std::get_if<std::string>(&parsed)) {
     page_fault(fault->c_str());
-    return pc::status::bad_usage;
+    return std::nullopt;
   }
-  const auto& options = std::get<hosts::Options>(parsed);
-  WebHost host(options.machine.mouse);
+  return std::get<hosts::Options>(parsed);
+}
+
+// A recording's items, or nothing after telling the page its first fault.
+std::optional<std::vector<hosts::ScriptItem>> items_of(const char* script) {
+  auto parsed = hosts::parse_script(script);
+  if (const auto* fault = std::get_if<hosts::ScriptError>(&parsed)) {
+    page_fault(("the recording: " + fault->message).c_str());
+    return std::nullopt;
+  }
+  return std::move(std::get<std::vector<hosts::ScriptItem>>(parsed));
+}
+
+int run_on(WebHost& host, const hosts::Options& options, bool trace) {
   pc::Machine machine(options.machine, host);
   machine.set_stdout([](std::string_view bytes) { page_stdout(bytes.data(), static_cast<int>(bytes.size())); });
-  if (trace != 0)
-    machine.set_trace([](std::string_view line) { page_trace(line.data(), static_cast<int>(line.size())); });
+  if (trace) machine.set_trace([](std::string_view line) { page_trace(line.data(), static_cast<int>(line.size())); });
   hosts::ProgramArgs args(options.program_args);
   const int status = pc::run_program(machine, dos::main, args.argc(), args.argv());
   host.present(machine);
   page_ended(status);
   return status;
 }
+
+}  // namespace
+
+// Runs the program once, from power-on, and returns its exit status. The page calls it
+// again for "Draw again". With `trace` set, the graphics trace goes to the page.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_run(const char* settings, int trace) {
+  const auto options = options_of(settings);
+  if (!options) return pc::status::bad_usage;
+  the_recording.start();
+  WebHost host(options->machine.mouse);
+  const int status = run_on(host, *options, trace != 0);
+  the_recording.finish();
+  return status;
+}
+
+// The last drawing's recording as a script, up to the last wait the program acted on;
+// empty when it grew too long to keep.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_recording() {
+  static std::string text;
+  text = the_recording.too_long() ? std::string() : the_recording.script();
+  return text.c_str();
+}
+
+// Plays a recording from power-on, at its pace times `speed` ("Watch again"). Only
+// while no drawing runs: the program has one set of globals.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_watch(const char* settings, const char* script, double speed) {
+  const auto options = options_of(settings);
+  if (!options) return pc::status::bad_usage;
+  const auto items = items_of(script);
+  if (!items) return pc::status::bad_usage;
+  WebHost host(options->machine.mouse);
+  host.watch(&*items, speed);
+  return run_on(host, *options, false);
+}
+
+// Makes the movie of a recording (as --movie does) and returns its bytes, kept until
+// the next call; web_movie_size() says how many. Null for a recording with a fault.
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* web_movie(const char* settings, const char* script) {
+  movie_bytes.clear();
+  movie_bytes.shrink_to_fit();
+  const auto options = options_of(settings);
+  if (!options) return nullptr;
+  auto items = items_of(script);
+  if (!items) return nullptr;
+  std::erase_if(*items, [](const hosts::ScriptItem& item) { return std::holds_alternative<hosts::ShotItem>(item); });
+  hosts::Movie movie([](const std::uint8_t* b, std::size_t n) { movie_bytes.insert(movie_bytes.end(), b, b + n); });
+  hosts::HeadlessHost host(std::move(*items));
+  host.watch_waits([&movie, version = ~std::uint64_t{0}](pc::Input& input, std::uint64_t paced_ms) mutable {
+    if (input.screen_version() == version) return;
+    version = input.screen_version();
+    movie.screen(input.frame(), paced_ms);
+  });
+  pc::Machine machine(options->machine, host);
+  machine.set_stdout([](std::string_view) {});
+  hosts::ProgramArgs args(options->program_args);
+  pc::run_program(machine, dos::main, args.argc(), args.argv());
+  movie.screen(machine.frame(), host.paced_ms());
+  movie.finish();
+  return movie_bytes.data();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int web_movie_size() { return static_cast<int>(movie_bytes.size()); }

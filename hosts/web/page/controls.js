@@ -1,7 +1,8 @@
 // Full screen and "Save picture".
 import {hasPicture, fit, savedPicture} from './picture.js';
-import {keepFocus} from './state.js';
+import {keepFocus, state} from './state.js';
 import {button, onPress} from './strip.js';
+import {download, drawingRecording} from './watch.js';
 
 const kIcons = {
   full: '<svg viewBox="0 0 48 48"><path d="M8 18V8h10M30 8h10v10M40 30v10H30M18 40H8V30" fill="none" ' +
@@ -39,15 +40,14 @@ document.addEventListener('fullscreenchange', () => {
   fit();
 });
 
+// The picture, and beside it the drawing's recording (a script that draws it again).
 onPress(saveButton, () => {
   if (!hasPicture()) return;
+  const recording = state.phase === 'watching' ? '' : drawingRecording();
   savedPicture().toBlob((blob) => {
     if (!blob) return;
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = 'tobrelin.png';
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    download(blob, 'tobrelin.png');
+    if (recording !== '') download(new Blob([recording], {type: 'text/plain'}), 'tobrelin.recording');
   }, 'image/png');
   keepFocus();
 });

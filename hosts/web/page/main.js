@@ -11,6 +11,7 @@ import {clearQueue, keyTaken, nextEvent, takeEvent} from './queue.js';
 import {keepFocus, state} from './state.js';
 import {arrowKeys, colourKeys, noMouse, onPress, setKeysLive, stopHold} from './strip.js';
 import {reloading, startUpdates, update} from './updates.js';
+import {pause, setModule, showWatching} from './watch.js';
 
 const faultLine = document.getElementById('fault');
 const endedBox = document.getElementById('ended');
@@ -79,6 +80,8 @@ function ended(status) {
   endedWhat.textContent = status === 0 ? 'The drawing has ended.' :
     `The program ended with an error report: error number ${number}.`;
   endedBox.hidden = false;
+  showWatching(true);
+  document.body.classList.remove('watching');
   document.body.classList.add('ended');
   setKeysLive(false);
   againButton.focus({preventScroll: true});
@@ -96,6 +99,7 @@ function run() {
 
 function start() {
   endedBox.hidden = true;
+  showWatching(false);
   document.body.classList.remove('ended');
   setKeysLive(true);
   clearQueue();
@@ -117,7 +121,7 @@ try {
   // Without a mouse the strip has the arrow keys, for a child with only a finger.
   arrowKeys(!state.mouse);
   createTobrelin({
-    page: {present, takeEvent, nextEvent, stdout, fault, ended, keyTaken, colourKeys, noMouse,
+    page: {present, takeEvent, nextEvent, stdout, fault, ended, keyTaken, colourKeys, noMouse, pause,
       trace: (bytes) => {
         window.tobrelinTrace += String.fromCharCode(...bytes);
       }},
@@ -125,6 +129,7 @@ try {
     printErr: (text) => console.error(text),
   }).then((m) => {
     module = m;
+    setModule(m, settings, (error) => fault(error.message));
     run();
   }, (error) => fault(`the program could not be loaded: ${error.message}`));
 } catch (error) {

@@ -1,6 +1,6 @@
 // What the page is doing, for anyone who looks (the page's own tests do).
 export const state = {
-  phase: 'loading',  // loading, running, ended, fault
+  phase: 'loading',  // loading, running, ended, watching (a recording plays), fault
   status: null,      // the program's exit status once it ended
   waiting: false,    // the program waits for the next event
   text: false,       // a text screen is shown
