@@ -17,7 +17,10 @@ const walk = (folder) => {
   for (const entry of readdirSync(folder, {withFileTypes: true}).sort((a, b) => (a.name < b.name ? -1 : 1))) {
     const path = join(folder, entry.name);
     if (entry.isDirectory()) walk(path);
-    else if (path !== join(dir, 'sw.js')) files[relative(dir, path).split(sep).join('/')] = sum(readFileSync(path));
+    // The compressed copies are the server's; the worker keeps the files themselves.
+    else if (path !== join(dir, 'sw.js') && !/\.(gz|br)$/.test(path)) {
+      files[relative(dir, path).split(sep).join('/')] = sum(readFileSync(path));
+    }
   }
 };
 walk(dir);

@@ -2,7 +2,7 @@
 //   node serve.mjs DIR [PORT]     serves DIR until stopped (PORT 0: any free port)
 // The page's tests import serve() and stop the server themselves.
 import {createServer} from 'node:http';
-import {readFile} from 'node:fs/promises';
+import {readFile, stat} from 'node:fs/promises';
 import {extname, join, resolve, sep} from 'node:path';
 import {pathToFileURL} from 'node:url';
 
@@ -38,17 +38,38 @@ export function serve(dir, port = 0) {
     if (path.endsWith('/')) path += 'index.html';
     const file = resolve(join(root, path));
     if (file !== root && !file.startsWith(root + sep)) return fail(403, 'outside the served folder');
+    // The build made a brotli and a gzip copy of each file that compresses: the first
+    // the browser accepts is sent as it is.
+    const accepted = String(request.headers['accept-encoding'] ?? '');
+    const encodings = [['br', '.br'], ['gzip', '.gz']].filter(([name]) => new RegExp(`\\b${name}\\b`).test(accepted));
+    // A copy older than its file (the file was changed since the build) is not sent.
+    let changed = 0;
     try {
-      const body = await readFile(file);
-      response.writeHead(200, {
+      changed = (await stat(file)).mtimeMs;
+    } catch {
+      return fail(404, 'not found');
+    }
+    for (const [encoding, suffix] of [...encodings, [null, '']]) {
+      let body;
+      try {
+        if (suffix && (await stat(file + suffix)).mtimeMs < changed) continue;
+        body = await readFile(file + suffix);
+      } catch {
+        continue;
+      }
+      const headers = {
         'Content-Type': kTypes[extname(file)] ?? 'application/octet-stream',
         'Content-Length': body.length,
         'Cache-Control': 'no-cache',
-      });
+        'Vary': 'Accept-Encoding',
+      };
+      if (encoding) headers['Content-Encoding'] = encoding;
+      for (const [name, value] of Object.entries(headers)) response.setHeader(name, value);
+      response.writeHead(200);
       response.end(request.method === 'HEAD' ? undefined : body);
-    } catch {
-      fail(404, 'not found');
+      return;
     }
+    fail(404, 'not found');
   });
   return new Promise((resolveServer, reject) => {
     server.once('error', reject);

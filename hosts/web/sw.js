@@ -11,15 +11,22 @@ const kCache = `tobrelin-${kVersion}`;
 
 const hex = (buffer) => [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, '0')).join('');
 
+// One file of this version: what the page has just loaded, from the browser's cache,
+// when it is that version; else from the network.
+async function fetchFile(name, sum) {
+  for (const cache of ['force-cache', 'no-store']) {
+    const response = await fetch(new Request(name, {cache}));
+    if (!response.ok) throw new Error(`${name}: ${response.status}`);
+    const body = await response.arrayBuffer();
+    if (hex(await crypto.subtle.digest('SHA-256', body)) === sum) return [response, body];
+  }
+  throw new Error(`${name} is not of the version this worker keeps`);
+}
+
 async function fetchAll() {
   const fetched = [];
   for (const [name, sum] of Object.entries(kFiles)) {
-    const response = await fetch(new Request(name, {cache: 'no-store'}));
-    if (!response.ok) throw new Error(`${name}: ${response.status}`);
-    const body = await response.arrayBuffer();
-    if (hex(await crypto.subtle.digest('SHA-256', body)) !== sum) {
-      throw new Error(`${name} is not of the version this worker keeps`);
-    }
+    const [response, body] = await fetchFile(name, sum);
     const headers = {'Content-Type': response.headers.get('Content-Type') || 'application/octet-stream'};
     fetched.push([name, new Response(body, {headers})]);
   }

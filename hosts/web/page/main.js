@@ -91,8 +91,13 @@ let module = null;
 let settings = '';
 
 function run() {
-  // A newer version of the page that waited takes over now, with a fresh page.
-  if (update()) return;
+  // A newer version of the page that waited takes over now, with a fresh page; the
+  // program starts again as it is where it cannot.
+  if (update(start)) return;
+  start();
+}
+
+function start() {
   endedBox.hidden = true;
   showWatching(false);
   document.body.classList.remove('ended');

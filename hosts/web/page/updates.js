@@ -7,12 +7,26 @@ import {state} from './state.js';
 let registration = null;
 export let reloading = false;
 
-// Hands over to a waiting version; true when the page reloads for it.
-export function update() {
+// How long a waiting version has to take over before the page goes on with its own.
+const kTakeOverMs = 3000;
+
+// Hands over to a waiting version; true when the page may reload for it. The new
+// version takes over only where this is the one page open; when it does not, within a
+// few seconds, `otherwise` runs and the page goes on as it is, still asking before a
+// drawing is lost.
+export function update(otherwise) {
   const waiting = registration && registration.waiting;
   if (!waiting || !navigator.serviceWorker.controller) return false;
   reloading = true;
-  navigator.serviceWorker.addEventListener('controllerchange', () => window.location.reload());
+  const reload = () => window.location.reload();
+  navigator.serviceWorker.addEventListener('controllerchange', reload);
+  setTimeout(() => {
+    if (navigator.serviceWorker.controller !== null && registration.waiting === waiting) {
+      navigator.serviceWorker.removeEventListener('controllerchange', reload);
+      reloading = false;
+      otherwise();
+    }
+  }, kTakeOverMs);
   waiting.postMessage('take-over');
   return true;
 }
@@ -20,7 +34,7 @@ export function update() {
 function offerUpdate() {
   if (!registration || !registration.waiting || !navigator.serviceWorker.controller) return;
   state.update = 'waiting';
-  if (state.phase === 'running' && state.events === 0) update();
+  if (state.phase === 'running' && state.events === 0) update(() => {});
 }
 
 export function startUpdates() {

@@ -45,6 +45,7 @@ export async function startBrowser({viewport = {width: 800, height: 640}, dir = 
   return {
     url,
     context,
+    server,
     async close() {
       await context.close().catch(() => {});
       server.close();

@@ -172,3 +172,34 @@ describe('the page on a tablet', () => {
     }
   });
 });
+
+test('a first visit fetches each file once, compressed, 250 KB at most in all', kTimeout, async () => {
+  const browser = await startBrowser({viewport: {width: 1024, height: 768}});
+  try {
+    const sent = new Map();  // path -> [responses, bytes]
+    browser.server.on('request', (request, response) => {
+      response.on('finish', () => {
+        const [count, bytes] = sent.get(request.url) ?? [0, 0];
+        sent.set(request.url, [count + 1, bytes + Number(response.getHeader('Content-Length') ?? 0)]);
+      });
+    });
+    const page = await openPage(browser);
+    // Until the worker keeps every file: the page then opens with no network.
+    await page.evaluate(async () => {
+      const worker = (await navigator.serviceWorker.ready).active;
+      if (worker.state !== 'activated') {
+        await new Promise((done) => worker.addEventListener('statechange', () => worker.state === 'activated' && done()));
+      }
+    });
+    // The browser fetches the manifest's icons itself, apart from the page, to offer
+    // installing it: those may come twice (they are counted in the total all the same).
+    const twice = [...sent].filter(([path, [count]]) => count > 1 && !path.startsWith('/icons/')).map(([path]) => path);
+    assert.deepEqual(twice, [], 'fetched more than once');
+    const total = [...sent.values()].reduce((sum, [, bytes]) => sum + bytes, 0);
+    console.log(`first visit: ${sent.size} files, ${total} bytes`);
+    assert.ok(total <= 250 * 1024, `the first visit took ${total} bytes`);
+    await page.close();
+  } finally {
+    await browser.close();
+  }
+});
