@@ -11,12 +11,18 @@ window.addEventListener('unhandledrejection', (e) => window.tobrelinErrors.push(
     window.tobrelinErrors.push(args.map(String).join(' '));
     error(...args);
   };
-  // A download the page starts is kept as {name, width, height, rgb (base64)}
-  // instead of going to the browser's downloads.
+  // A picture the page downloads is kept as {name, width, height, rgb (base64)}
+  // instead of going to the browser's downloads; any other file (the drawing's
+  // recording) only by its name.
   window.tobrelinSaved = [];
+  window.tobrelinSavedOther = [];
   HTMLAnchorElement.prototype.click = function click() {
     if (!this.download) return;
     const name = this.download;
+    if (!name.endsWith('.png')) {
+      window.tobrelinSavedOther.push(name);
+      return;
+    }
     window.tobrelinSaved.push(fetch(this.href).then((r) => r.blob()).then(createImageBitmap).then((bitmap) => {
       const canvas = document.createElement('canvas');
       canvas.width = bitmap.width;
