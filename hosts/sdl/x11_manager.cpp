@@ -3,33 +3,9 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include "hosts/sdl/x11_window.h"
+
 namespace hosts::sdl {
-namespace {
-
-#if defined(SDL_VIDEO_DRIVER_X11)
-bool x11_of(SDL_Window* window, Display*& display, Window& xwindow) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
-  display = info.info.x11.display;
-  xwindow = info.info.x11.window;
-  return true;
-}
-
-void send_to_manager(Display* display, Window xwindow, const char* type, long l0, long l1, long l2) {
-  XEvent message{};
-  message.xclient.type = ClientMessage;
-  message.xclient.window = xwindow;
-  message.xclient.message_type = XInternAtom(display, type, False);
-  message.xclient.format = 32;
-  message.xclient.data.l[0] = l0;
-  message.xclient.data.l[1] = l1;
-  message.xclient.data.l[2] = l2;
-  XSendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask, &message);
-}
-#endif
-
-}  // namespace
 
 void ask_fullscreen_before_map(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)

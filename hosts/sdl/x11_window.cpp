@@ -27,6 +27,11 @@ int on_x_io_error(Display*) {
   std::exit(exit_status);  // Xlib ends the process anyway when this returns
 }
 
+#endif
+
+}  // namespace
+
+#if defined(SDL_VIDEO_DRIVER_X11)
 bool x11_of(SDL_Window* window, Display*& display, Window& xwindow) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -35,22 +40,26 @@ bool x11_of(SDL_Window* window, Display*& display, Window& xwindow) {
   xwindow = info.info.x11.window;
   return true;
 }
-#endif
 
-}  // namespace
+void send_to_manager(Display* display, Window xwindow, const char* type, long l0, long l1, long l2) {
+  XEvent message{};
+  message.xclient.type = ClientMessage;
+  message.xclient.window = xwindow;
+  message.xclient.message_type = XInternAtom(display, type, False);
+  message.xclient.format = 32;
+  message.xclient.data.l[0] = l0;
+  message.xclient.data.l[1] = l1;
+  message.xclient.data.l[2] = l2;
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask, &message);
+}
+#endif
 
 void ask_to_grab_keyboard(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   Display* display = nullptr;
   Window xwindow = 0;
   if (!x11_of(window, display, xwindow)) return;
-  XEvent message{};
-  message.xclient.type = ClientMessage;
-  message.xclient.window = xwindow;
-  message.xclient.message_type = XInternAtom(display, "_XWAYLAND_MAY_GRAB_KEYBOARD", False);
-  message.xclient.format = 32;
-  message.xclient.data.l[0] = 1;
-  XSendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask, &message);
+  send_to_manager(display, xwindow, "_XWAYLAND_MAY_GRAB_KEYBOARD", 1, 0, 0);
   XFlush(display);
 #else
   (void)window;

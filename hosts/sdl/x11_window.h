@@ -8,6 +8,15 @@ struct SDL_Window;
 
 namespace hosts::sdl {
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// The X display and X window of `window`; false when it is not an X11 window.
+bool x11_of(SDL_Window* window, Display*& display, Window& xwindow);
+
+// Sends the window manager a client message of `type` about `xwindow`, with the three
+// first data words: the way a client asks the manager for something.
+void send_to_manager(Display* display, Window xwindow, const char* type, long l0, long l1, long l2);
+#endif
+
 // On an X11 display, tells the window manager that `window` asks to grab the keyboard.
 // Under XWayland, GNOME grants an X client's keyboard grab only to a window that
 // asked this way first (and only while its setting to allow XWayland grabs is on);
